@@ -1,0 +1,106 @@
+#include "cli/cli_options.h"
+
+#include <functional>
+#include <map>
+
+namespace grafwalk::cli {
+
+const char* const kUsage =
+    "Usage: grafwalk-cli [OPTIONS] GRAPH_FILE\n"
+    "Runs one graph traversal or path search on GRAPH_FILE, as the grafwalk\n"
+    "window would, and prints what it did. The graph file is never written.\n"
+    "\n"
+    "  --walk            graph traversal\n"
+    "  --path            path search from --from to --to (default)\n"
+    "  --depth           depth-first (default)\n"
+    "  --breadth         breadth-first\n"
+    "  --by-length       best path by total arc length (default)\n"
+    "  --by-count        best path by number of vertices\n"
+    "  --from TEXT       start vertex, as typed into the window (default \"1\")\n"
+    "  --to TEXT         end vertex of a path search (default \"8\")\n"
+    "  --trace           first print one line per timer tick\n"
+    "  --json            print the result as one JSON object\n"
+    "  --png FILE        write the picture after the run as PNG\n"
+    "  --frames DIR      write the picture after every tick as DIR/0001.png, ...\n"
+    "  --picture-only    with --png: only draw the graph, run nothing\n"
+    "  --help            show this text\n"
+    "  --version         show the version\n"
+    "\n"
+    "Output: ticks, order (vertices as first marked), tree (parent-child pairs\n"
+    "after the run) and, for a path search, path, length and count.\n"
+    "Exit status: 0 done, 2 bad options, 3 the run was refused, 1 other errors.\n";
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+  ParseResult result;
+  Options& options = result.Parsed;
+  const std::map<std::string, std::function<void()>> flags = {
+      {"--walk", [&] { options.Inputs.Traversal = true; }},
+      {"--path", [&] { options.Inputs.Traversal = false; }},
+      {"--depth", [&] { options.Inputs.DepthFirst = true; }},
+      {"--breadth", [&] { options.Inputs.DepthFirst = false; }},
+      {"--by-length", [&] { options.Inputs.ByArcLength = true; }},
+      {"--by-count", [&] { options.Inputs.ByArcLength = false; }},
+      {"--trace", [&] { options.Trace = true; }},
+      {"--json", [&] { options.Json = true; }},
+      {"--picture-only", [&] { options.PictureOnly = true; }},
+  };
+  const std::map<std::string, std::string*> valued = {
+      {"--from", &options.Inputs.StartText},
+      {"--to", &options.Inputs.EndText},
+      {"--png", &options.PngFile},
+      {"--frames", &options.FramesDir},
+  };
+  std::vector<std::string> positional;
+  bool onlyPositional = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (onlyPositional || arg.empty() || arg[0] != '-' || arg == "-") {
+      positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      onlyPositional = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      result.Status = ParseStatus::Help;
+      return result;
+    }
+    if (arg == "--version") {
+      result.Status = ParseStatus::Version;
+      return result;
+    }
+    if (const auto flag = flags.find(arg); flag != flags.end()) {
+      flag->second();
+      continue;
+    }
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const auto option = valued.find(name);
+    if (option == valued.end()) {
+      result.Error = "unknown option '" + arg + "'";
+      return result;
+    }
+    if (eq != std::string::npos) {
+      *option->second = arg.substr(eq + 1);
+    } else if (i + 1 < arguments.size()) {
+      *option->second = arguments[++i];
+    } else {
+      result.Error = "option '" + arg + "' needs a value";
+      return result;
+    }
+  }
+  if (positional.size() != 1) {
+    result.Error = positional.empty() ? "no graph file given" : "more than one graph file given";
+    return result;
+  }
+  if (options.PictureOnly && options.PngFile.empty()) {
+    result.Error = "--picture-only needs --png FILE";
+    return result;
+  }
+  options.GraphFile = positional.front();
+  result.Status = ParseStatus::Run;
+  return result;
+}
+
+}  // namespace grafwalk::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "graph/graph_store.h"
+#include "search/search_tree.h"
+
+namespace grafwalk {
+
+// One step of a depth-first run (rsDepthWalk or rsDepthPath): hangs one new
+// node and makes it Current, or backs out to Root and sets rsDone.
+void DepthStep(SearchState& state, const GraphStore& store);
+
+}  // namespace grafwalk
