@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace grafwalk {
+
+// Modal boxes owned by parent; each returns once the user has closed it.
+void ShowMessageBox(QWidget* parent, const std::string& text);
+bool AskYesNoBox(QWidget* parent, const std::string& text, const std::string& caption);
+void ShowErrorBox(QWidget* parent, const std::string& text);
+
+}  // namespace grafwalk

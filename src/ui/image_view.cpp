@@ -1,0 +1,65 @@
+#include "ui/image_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <optional>
+
+namespace grafwalk {
+
+namespace {
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return TMouseButton::mbLeft;
+    case Qt::RightButton:
+      return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+      return TMouseButton::mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TImageView::TImageView(QWidget* parent) : QWidget(parent) {
+  setCursor(Qt::CrossCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TImageView::SetPicture(const QImage& picture) {
+  Shown = picture;
+  update();
+}
+
+void TImageView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  painter.drawImage(0, 0, Shown);
+}
+
+void TImageView::mousePressEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ButtonOf(event->button());
+  if (button && OnMouseDown) {
+    const QPoint at = event->position().toPoint();
+    OnMouseDown(*button, at.x(), at.y());
+  }
+}
+
+void TImageView::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ButtonOf(event->button());
+  if (!button || !OnMouseUp) {
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  // The picture holds the mouse from a left press to its release; the other
+  // buttons count only when they are let go over the picture.
+  if (*button != TMouseButton::mbLeft && !rect().contains(at)) {
+    return;
+  }
+  OnMouseUp(*button, at.x(), at.y());
+}
+
+}  // namespace grafwalk

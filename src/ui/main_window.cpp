@@ -1,0 +1,248 @@
+#include "ui/main_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFont>
+#include <exception>
+
+#include "graph/graph_file.h"
+#include "picture/glyph_strip.h"
+#include "picture/graf_refresh.h"
+#include "search/run_driver.h"
+#include "search/run_setup.h"
+#include "ui/bitmap_image.h"
+#include "ui/dialogs.h"
+
+namespace grafwalk {
+
+namespace {
+
+constexpr int kClientWidth = 729;
+constexpr int kClientHeight = 353;
+
+QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  panel->setGeometry(left, top, width, height);
+  return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, int left, int top, const char* text) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, int left, int top, const char* text,
+                             bool checkable) {
+  auto* button = new QToolButton(parent);
+  button->setText(QString::fromUtf8(text));
+  button->setGeometry(left, top, 121, 22);
+  button->setCheckable(checkable);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+void Group(QWidget* owner, QToolButton* first, QToolButton* second) {
+  auto* group = new QButtonGroup(owner);
+  group->setExclusive(true);
+  group->addButton(first);
+  group->addButton(second);
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int left, int top, const char* text) {
+  auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+  edit->setGeometry(left, top, 121, 21);
+  return edit;
+}
+
+// An exception must not reach Qt's event loop: it ends only the handler and is
+// shown, as the form library shows errors raised in handlers.
+template <typename Handler>
+void Guarded(QWidget* owner, Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorBox(owner, error.what());
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
+    : QWidget(nullptr), ImageList1(MakeNumberGlyphs()) {
+  BuildControls();
+  FormCreate(executableFolder, arguments);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+  setWindowTitle(QStringLiteral("Form1"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  font.setStyleHint(QFont::SansSerif);
+  setFont(font);
+  move(191, 130);
+  resize(kClientWidth, kClientHeight);
+
+  Image1 = new TImageView(this);
+  Image1->setGeometry(8, 8, kPictureWidth, kPictureHeight);
+  Image1->OnMouseDown = [this](TMouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
+  Image1->OnMouseUp = [this](TMouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
+
+  Panel1 = MakePanel(this, 448, 8, 273, 57);
+  Label3 = MakeLabel(Panel1, 8, 8, "Работа");
+  SpeedButton1 = MakeSpeedButton(Panel1, 8, 24, "Обход графа", true);
+  SpeedButton2 = MakeSpeedButton(Panel1, 144, 24, "Поиск пути", true);
+  Group(this, SpeedButton1, SpeedButton2);
+  SpeedButton1->setChecked(true);
+
+  Panel2 = MakePanel(this, 448, 72, 273, 57);
+  Label4 = MakeLabel(Panel2, 8, 8, "Способ");
+  SpeedButton3 = MakeSpeedButton(Panel2, 8, 24, "В глубину", true);
+  SpeedButton4 = MakeSpeedButton(Panel2, 144, 24, "В ширину", true);
+  Group(this, SpeedButton3, SpeedButton4);
+  SpeedButton3->setChecked(true);
+
+  Panel3 = MakePanel(this, 448, 136, 273, 57);
+  Label5 = MakeLabel(Panel3, 8, 8, "Поиск пути");
+  SpeedButton5 = MakeSpeedButton(Panel3, 8, 24, "По длине дуг", true);
+  SpeedButton6 = MakeSpeedButton(Panel3, 144, 24, "По числу вершин", true);
+  Group(this, SpeedButton5, SpeedButton6);
+  SpeedButton5->setChecked(true);
+  Label5->setEnabled(false);
+  SpeedButton5->setEnabled(false);
+  SpeedButton6->setEnabled(false);
+
+  Panel4 = MakePanel(this, 448, 200, 273, 57);
+  Label1 = MakeLabel(Panel4, 8, 8, "Начальная точка");
+  Label2 = MakeLabel(Panel4, 144, 8, "Конечная точка");
+  Edit1 = MakeEdit(Panel4, 8, 24, "1");
+  Edit2 = MakeEdit(Panel4, 144, 24, "8");
+  Label2->setEnabled(false);
+  Edit2->setEnabled(false);
+
+  Panel5 = MakePanel(this, 448, 264, 273, 41);
+  SpeedButton7 = MakeSpeedButton(Panel5, 8, 8, "Работа", false);
+  SpeedButton8 = MakeSpeedButton(Panel5, 144, 8, "Очистить", false);
+
+  for (QWidget* widget : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Panel1),
+                          static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3),
+                          static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5)}) {
+    widget->setFocusPolicy(Qt::NoFocus);
+  }
+  setTabOrder(Edit1, Edit2);
+
+  Timer1 = new QTimer(this);
+  Timer1->setTimerType(Qt::PreciseTimer);
+  Timer1->setInterval(1000);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
+  connect(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TForm1::FormCreate(const std::string& executableFolder,
+                        const std::vector<std::string>& arguments) {
+  SizeTables(Store);
+  GraphFileName = ResolveIniFileName(executableFolder, arguments);
+  LoadGraph(Store, GraphFileName);
+  State.RunState = TRunState::rsIdle;
+  SpeedButton2->setChecked(true);
+  SpeedButton1Click();
+  GrafRefresh();
+}
+
+void TForm1::GrafRefresh() {
+  Image1->SetPicture(ToQImage(DrawGraf(Store, State, ImageList1, Image1->width(),
+                                       Image1->height())));
+}
+
+bool TForm1::FormCloseQuery() {
+  if (const std::optional<std::string> failure = SaveGraph(Store, GraphFileName)) {
+    ShowErrorBox(this, *failure);
+    return false;
+  }
+  return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  Guarded(this, [&] { canClose = FormCloseQuery(); });
+  if (canClose) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
+  Guarded(this, [&] { grafwalk::Image1MouseDown(Store, State, Points, *this, button, x, y); });
+}
+
+void TForm1::Image1MouseUp(TMouseButton button, int x, int y) {
+  Guarded(this, [&] { grafwalk::Image1MouseUp(Store, State, Points, *this, button, x, y); });
+}
+
+void TForm1::SpeedButton1Click() {
+  const bool pathSearch = SpeedButton2->isChecked();
+  SpeedButton5->setEnabled(pathSearch);
+  SpeedButton6->setEnabled(pathSearch);
+  Label2->setEnabled(pathSearch);
+  Label5->setEnabled(pathSearch);
+  Edit2->setEnabled(pathSearch);
+}
+
+void TForm1::SpeedButton7Click() {
+  Guarded(this, [&] {
+    RunInputs inputs;
+    inputs.Traversal = SpeedButton1->isChecked();
+    inputs.DepthFirst = SpeedButton3->isChecked();
+    inputs.ByArcLength = SpeedButton5->isChecked();
+    inputs.StartText = Edit1->text().toStdString();
+    inputs.EndText = Edit2->text().toStdString();
+    StartRun(State, Store, inputs, *this);
+  });
+}
+
+void TForm1::Timer1Timer() {
+  Guarded(this, [&] { RunTick(State, Store, *this); });
+}
+
+void TForm1::SpeedButton8Click() {
+  ClearGraph(Store);
+  GrafRefresh();
+}
+
+int TForm1::TimerTag() const { return Timer1Tag; }
+
+void TForm1::SetTimerTag(int tag) { Timer1Tag = tag; }
+
+void TForm1::SetTimerInterval(int milliseconds) {
+  if (Timer1->interval() != milliseconds) {
+    Timer1->setInterval(milliseconds);
+  }
+}
+
+void TForm1::SetTimerEnabled(bool enabled) {
+  if (enabled && !Timer1->isActive()) {
+    Timer1->start();
+  } else if (!enabled) {
+    Timer1->stop();
+  }
+}
+
+void TForm1::SetFormEnabled(bool enabled) { setEnabled(enabled); }
+
+void TForm1::ShowMessage(const std::string& text) { ShowMessageBox(this, text); }
+
+bool TForm1::AskYesNo(const std::string& text, const std::string& caption) {
+  return AskYesNoBox(this, text, caption);
+}
+
+}  // namespace grafwalk

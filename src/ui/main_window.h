@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "editing/mouse_editing.h"
+#include "graph/graph_store.h"
+#include "platform/image_list.h"
+#include "search/run_boundary.h"
+#include "search/search_tree.h"
+#include "ui/image_view.h"
+
+class QButtonGroup;
+
+namespace grafwalk {
+
+// The program's one window. It owns the graph, the run state, the mouse
+// points and the timer, and turns Qt's events into calls on the core.
+class TForm1 : public QWidget, private RunBoundary, private EditBoundary {
+ public:
+  // executableFolder and arguments (those left after Qt took its own) choose
+  // the graph file.
+  TForm1(std::string executableFolder, std::vector<std::string> arguments);
+  ~TForm1() override;
+
+  TImageView* Image1;
+  TImageList ImageList1;
+  QFrame* Panel1;
+  QToolButton* SpeedButton1;
+  QToolButton* SpeedButton2;
+  QFrame* Panel2;
+  QToolButton* SpeedButton3;
+  QToolButton* SpeedButton4;
+  QFrame* Panel3;
+  QToolButton* SpeedButton5;
+  QToolButton* SpeedButton6;
+  QFrame* Panel4;
+  QLineEdit* Edit1;
+  QLabel* Label1;
+  QLineEdit* Edit2;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QFrame* Panel5;
+  QToolButton* SpeedButton7;
+  QToolButton* SpeedButton8;
+  QTimer* Timer1;
+  int Timer1Tag = 0;
+
+  void GrafRefresh() override;
+
+  const GraphStore& Graph() const { return Store; }
+  const SearchState& Search() const { return State; }
+  const std::string& IniFileName() const { return GraphFileName; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FormCreate(const std::string& executableFolder, const std::vector<std::string>& arguments);
+  bool FormCloseQuery();
+  void Image1MouseDown(TMouseButton button, int x, int y);
+  void Image1MouseUp(TMouseButton button, int x, int y);
+  void SpeedButton1Click();
+  void SpeedButton7Click();
+  void Timer1Timer();
+  void SpeedButton8Click();
+
+  // RunBoundary
+  int TimerTag() const override;
+  void SetTimerTag(int tag) override;
+  void SetTimerInterval(int milliseconds) override;
+  void SetTimerEnabled(bool enabled) override;
+  void SetFormEnabled(bool enabled) override;
+  void ShowMessage(const std::string& text) override;
+  // EditBoundary
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+
+  GraphStore Store;
+  SearchState State;
+  MousePoints Points;
+  std::string GraphFileName;
+};
+
+}  // namespace grafwalk
