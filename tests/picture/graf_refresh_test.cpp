@@ -1,0 +1,193 @@
+#include "picture/graf_refresh.h"
+
+#include <gtest/gtest.h>
+
+#include "picture/glyph_strip.h"
+#include "support/test_graphs.h"
+
+namespace grafwalk {
+namespace {
+
+class PictureTest : public ::testing::Test {
+ protected:
+  TBitmap Draw() const { return DrawGraf(Store, State, Glyphs); }
+
+  void ExpectGlyphAt(const TBitmap& picture, int image, int x, int y) const {
+    for (int row = 0; row < 8; ++row) {
+      for (int col = 0; col < 6; ++col) {
+        ASSERT_EQ(picture.Pixel(x + col, y + row), Glyphs.Image(image).Pixel(col, row))
+            << "image " << image << " at (" << x << ", " << y << "), pixel " << col << "," << row;
+      }
+    }
+  }
+
+  // The fill of vertex n's circle: the pixel at its centre.
+  TColor Fill(const TBitmap& picture, int n) const {
+    return picture.Pixel(Store.Top[n].X, Store.Top[n].Y);
+  }
+
+  GraphStore Store;
+  SearchState State;
+  TImageList Glyphs = MakeNumberGlyphs();
+};
+
+TEST_F(PictureTest, EmptyPictureIsWhiteInABlackFrame) {
+  const TBitmap picture = Draw();
+  ASSERT_EQ(picture.Width(), 433);
+  ASSERT_EQ(picture.Height(), 337);
+  for (int y = 0; y < 337; ++y) {
+    for (int x = 0; x < 433; ++x) {
+      const bool frame = x == 0 || y == 0 || x == 432 || y == 336;
+      ASSERT_EQ(picture.Pixel(x, y), frame ? clBlack : clWhite) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(PictureTest, ArcLabelSitsAtTheMidpointOnTopASide) {
+  Store.Top[1] = {100, 50};
+  Store.Top[2] = {201, 150};
+  Store.Arc[12] = {1, 2};
+  TBitmap picture = Draw();
+  ExpectGlyphAt(picture, 0, 148, 98);
+  ExpectGlyphAt(picture, 1, 154, 98);
+
+  Store.Arc[12] = {2, 1};
+  picture = Draw();
+  ExpectGlyphAt(picture, 0, 149, 98);
+  ExpectGlyphAt(picture, 1, 155, 98);
+}
+
+TEST_F(PictureTest, VertexCircleAndLabel) {
+  Store.Top[7] = {50, 60};
+  TBitmap picture = Draw();
+  int minX = 999, maxX = -1, minY = 999, maxY = -1;
+  for (int y = 40; y < 80; ++y) {
+    for (int x = 30; x < 59; ++x) {
+      if (picture.Pixel(x, y) != clWhite) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+    }
+  }
+  EXPECT_EQ(minX, 42);
+  EXPECT_EQ(maxX, 57);
+  EXPECT_EQ(minY, 52);
+  EXPECT_EQ(maxY, 67);
+  EXPECT_EQ(picture.Pixel(42, 60), clBlack);
+  EXPECT_EQ(picture.Pixel(50, 52), clBlack);
+  EXPECT_EQ(picture.Pixel(50, 60), clBlue);
+  ExpectGlyphAt(picture, 18, 60, 57);
+
+  Store.Top[7] = {};
+  Store.Top[15] = {50, 60};
+  picture = Draw();
+  ExpectGlyphAt(picture, 12, 60, 57);
+  ExpectGlyphAt(picture, 16, 66, 57);
+}
+
+TEST_F(PictureTest, EmptySlotsAreNotDrawn) {
+  Store.Top[1] = {0, 150};
+  Store.Arc[1] = {0, 7};
+  Store.Top[7] = {300, 300};
+  Store.Top[8] = {100, 300};
+  Store.Arc[2] = {7, 30};   // an end that names no slot
+  Store.Arc[3] = {-1, 8};
+  Store.Selected = 1;
+  GraphStore only;
+  only.Top[7] = Store.Top[7];
+  only.Top[8] = Store.Top[8];
+  only.Selected = 0;
+  EXPECT_EQ(Draw().Pixels(), DrawGraf(only, State, Glyphs).Pixels());
+}
+
+TEST_F(PictureTest, ArcToAnEmptyVertexSlotIsDrawnToItsPoint) {
+  Store.Top[1] = {100, 100};
+  Store.Top[2] = {0, 100};  // empty, but the arc still goes to (0, 100)
+  Store.Arc[1] = {1, 2};
+  const TBitmap picture = Draw();
+  for (int x = 1; x < 92; ++x) {
+    if (x < 46 || x > 55) {  // the label lies at (48, 98)
+      EXPECT_EQ(picture.Pixel(x, 100), clBlack) << x;
+    }
+  }
+  ExpectGlyphAt(picture, 0, 48, 98);
+}
+
+TEST_F(PictureTest, LoopArcLabelLiesUnderItsVertex) {
+  Store.Top[3] = {200, 200};
+  Store.Arc[5] = {3, 3};
+  const TBitmap picture = Draw();
+  // The label box (198..203, 198..205) is inside the circle, which covers it.
+  EXPECT_EQ(picture.Pixel(200, 200), clBlue);
+  EXPECT_EQ(picture.Pixel(198, 198), clBlue);
+  EXPECT_EQ(picture.Pixel(203, 205), clBlue);
+}
+
+TEST_F(PictureTest, ColourPrecedenceDuringAndAfterARun) {
+  Store = test::Square({{1, 2}, {2, 3}, {3, 4}});
+  Store.Selected = 2;
+  TBitmap picture = Draw();
+  EXPECT_EQ(Fill(picture, 2), clRed);
+  EXPECT_EQ(Fill(picture, 1), clBlue);
+  Store.Selected = -2;
+  picture = Draw();
+  EXPECT_EQ(picture.Pixel(200, 130), clRed) << "selected arc 2";
+  EXPECT_EQ(picture.Pixel(130, 100), clBlack);
+
+  Store.Selected = 3;
+  test::BeginRun(State, TRunState::rsDepthPath, 1, 3);
+  MakeChild(*State.Current, 2, 100);
+  MakeChild(*State.Current->Child[2], 3, 100);
+  State.Visited[1] = State.Visited[2] = State.Visited[3] = true;
+  Store.Arc[6] = {1, 0};  // matches the start node against Root
+  picture = Draw();
+  EXPECT_EQ(Fill(picture, 1), clFuchsia) << "start beats visited";
+  EXPECT_EQ(Fill(picture, 3), clFuchsia) << "end beats selected and visited";
+  EXPECT_EQ(Fill(picture, 2), clLime);
+  EXPECT_EQ(Fill(picture, 4), clBlue);
+  // Tree arc 1-2 is blue and three pixels wide; arc 3-4 is plain.
+  for (int dy = -1; dy <= 1; ++dy) {
+    EXPECT_EQ(picture.Pixel(130, 100 + dy), clBlue) << dy;
+  }
+  EXPECT_EQ(picture.Pixel(130, 98), clWhite);
+  EXPECT_EQ(picture.Pixel(130, 200), clBlack);
+
+  Store.Selected = -2;
+  picture = Draw();
+  EXPECT_EQ(picture.Pixel(200, 130), clBlue) << "the tree's blue beats the selection's red";
+
+  State.RunState = TRunState::rsIdle;
+  picture = Draw();
+  EXPECT_EQ(Fill(picture, 1), clBlue) << "no run marks when idle";
+  EXPECT_EQ(picture.Pixel(200, 130), clRed);
+  EXPECT_EQ(picture.Pixel(130, 101), clWhite);
+}
+
+TEST_F(PictureTest, RunWithoutATreeHasNoTreeArcs) {
+  Store = test::Square({{1, 2}});
+  State.RunState = TRunState::rsDone;
+  State.StartTop = 1;
+  const TBitmap picture = Draw();
+  EXPECT_EQ(picture.Pixel(130, 100), clBlack);
+  EXPECT_EQ(Fill(picture, 1), clFuchsia);
+}
+
+TEST_F(PictureTest, FarOffPointsAreCutAtTheEdge) {
+  const std::int32_t big = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t small = std::numeric_limits<std::int32_t>::min();
+  Store.Top[1] = {big, big};
+  Store.Top[2] = {small, small};
+  Store.Top[3] = {430, 10};
+  Store.Top[4] = {-5, 300};
+  Store.Arc[1] = {1, 2};
+  Store.Arc[2] = {3, 4};
+  const TBitmap picture = Draw();
+  EXPECT_EQ(picture.Pixel(100, 100), clBlack) << "the diagonal through the picture";
+  EXPECT_EQ(picture.Pixel(430, 10), clBlue) << "a circle cut at the right edge";
+  EXPECT_EQ(picture.Pixel(1, 300), clBlue) << "a circle cut at the left edge";
+}
+
+}  // namespace
+}  // namespace grafwalk

@@ -1,0 +1,222 @@
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace grafwalk {
+namespace {
+
+// Rows of '.' (white) and '#' (black) or 'o' (the brush colour, red here).
+std::string Picture(const TBitmap& bitmap) {
+  std::string text;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor c = bitmap.Pixel(x, y);
+      text += c == clWhite ? '.' : c == clBlack ? '#' : c == clRed ? 'o' : '?';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string Rows(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row + '\n';
+  }
+  return text;
+}
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  TBitmap Bitmap{8, 6};
+  TCanvas Canvas{Bitmap};
+  void SetUp() override {
+    Canvas.Pen.Color = clBlack;
+    Canvas.Brush.Color = clRed;
+  }
+};
+
+TEST_F(CanvasTest, RectangleLeavesOutItsRightAndBottomEdge) {
+  Canvas.Rectangle(1, 1, 6, 5);
+  EXPECT_EQ(Picture(Bitmap), Rows({
+                                 "........",
+                                 ".#####..",
+                                 ".#ooo#..",
+                                 ".#ooo#..",
+                                 ".#####..",
+                                 "........",
+                             }));
+}
+
+TEST_F(CanvasTest, FiguresAreClippedToTheBitmap) {
+  Canvas.Rectangle(-2, 3, 20, 40);
+  Canvas.MoveTo(-5, 1);
+  Canvas.LineTo(100, 1);
+  EXPECT_EQ(Picture(Bitmap), Rows({
+                                 "........",
+                                 "########",
+                                 "........",
+                                 "########",
+                                 "oooooooo",
+                                 "oooooooo",
+                             }));
+}
+
+TEST_F(CanvasTest, EmptyBoxesDrawNothing) {
+  Canvas.Rectangle(3, 3, 3, 5);
+  Canvas.Ellipse(2, 2, 6, 2);
+  Canvas.Rectangle(5, 5, 2, 2);
+  EXPECT_EQ(Picture(Bitmap), Picture(TBitmap(8, 6)));
+}
+
+TEST_F(CanvasTest, LineLeavesOutItsEndPointAndMovesThePen) {
+  Canvas.MoveTo(0, 0);
+  Canvas.LineTo(4, 0);
+  Canvas.LineTo(4, 4);
+  Canvas.MoveTo(7, 5);
+  Canvas.LineTo(5, 3);
+  EXPECT_EQ(Picture(Bitmap), Rows({
+                                 "#####...",
+                                 "....#...",
+                                 "....#...",
+                                 "....#...",
+                                 "......#.",
+                                 ".......#",
+                             }));
+}
+
+TEST_F(CanvasTest, LineOfNoLengthDrawsNothing) {
+  Canvas.MoveTo(3, 3);
+  Canvas.LineTo(3, 3);
+  EXPECT_EQ(Picture(Bitmap), Picture(TBitmap(8, 6)));
+}
+
+TEST(Canvas, ThreePixelPenIsCentredOnTheLine) {
+  TBitmap bitmap(10, 7);
+  TCanvas canvas(bitmap);
+  canvas.Pen.Width = 3;
+  canvas.MoveTo(2, 3);
+  canvas.LineTo(7, 3);
+  EXPECT_EQ(Picture(bitmap), Rows({
+                                 "..........",
+                                 "..........",
+                                 ".#######..",
+                                 ".#######..",
+                                 ".#######..",
+                                 "..........",
+                                 "..........",
+                             }));
+}
+
+TEST(Canvas, ThreePixelDiagonalCoversTheOnePixelLine) {
+  TBitmap thin(12, 12);
+  TCanvas thinCanvas(thin);
+  thinCanvas.MoveTo(1, 2);
+  thinCanvas.LineTo(10, 9);
+  TBitmap wide(12, 12);
+  TCanvas wideCanvas(wide);
+  wideCanvas.Pen.Width = 3;
+  wideCanvas.MoveTo(1, 2);
+  wideCanvas.LineTo(10, 9);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      if (thin.Pixel(x, y) == clBlack) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            EXPECT_EQ(wide.Pixel(x + dx, y + dy), clBlack) << x + dx << "," << y + dy;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Canvas, EllipseCoversExactlyItsBoxAndIsSymmetric) {
+  TBitmap bitmap(40, 40);
+  TCanvas canvas(bitmap);
+  canvas.Pen.Color = clBlack;
+  canvas.Brush.Color = clRed;
+  canvas.Ellipse(10, 12, 26, 28);  // a vertex circle at (18, 20)
+  int minX = 99, maxX = -1, minY = 99, maxY = -1;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (bitmap.Pixel(x, y) != clWhite) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+      // Mirrored about both axes of the box.
+      if (x > 35) {
+        continue;
+      }
+      EXPECT_EQ(bitmap.Pixel(x, y), bitmap.Pixel(35 - x, y)) << x << "," << y;
+      EXPECT_EQ(bitmap.Pixel(x, y), bitmap.Pixel(x, 39 - y)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(minX, 10);
+  EXPECT_EQ(maxX, 25);
+  EXPECT_EQ(minY, 12);
+  EXPECT_EQ(maxY, 27);
+  // The outline reaches all four sides; the centre is filled with the brush.
+  EXPECT_EQ(bitmap.Pixel(10, 20), clBlack);
+  EXPECT_EQ(bitmap.Pixel(25, 20), clBlack);
+  EXPECT_EQ(bitmap.Pixel(18, 12), clBlack);
+  EXPECT_EQ(bitmap.Pixel(18, 27), clBlack);
+  EXPECT_EQ(bitmap.Pixel(18, 20), clRed);
+}
+
+TEST(Canvas, EllipseOutlineClosesAroundTheFill) {
+  TBitmap bitmap(16, 16);
+  TCanvas canvas(bitmap);
+  canvas.Pen.Color = clBlack;
+  canvas.Brush.Color = clRed;
+  canvas.Ellipse(0, 0, 16, 16);
+  EXPECT_EQ(Picture(bitmap), Rows({
+                                 ".....######.....",
+                                 "...##oooooo##...",
+                                 "..#oooooooooo#..",
+                                 ".#oooooooooooo#.",
+                                 ".#oooooooooooo#.",
+                                 "#oooooooooooooo#",
+                                 "#oooooooooooooo#",
+                                 "#oooooooooooooo#",
+                                 "#oooooooooooooo#",
+                                 "#oooooooooooooo#",
+                                 "#oooooooooooooo#",
+                                 ".#oooooooooooo#.",
+                                 ".#oooooooooooo#.",
+                                 "..#oooooooooo#..",
+                                 "...##oooooo##...",
+                                 ".....######.....",
+                             }));
+}
+
+TEST(Canvas, DrawCopiesEveryPixelOpaquely) {
+  TBitmap image(2, 2, clWhite);
+  image.SetPixel(0, 0, clBlack);
+  TBitmap bitmap(3, 3, clBlack);
+  TCanvas canvas(bitmap);
+  canvas.Draw(1, 1, image);
+  canvas.Draw(-1, -1, image);
+  EXPECT_EQ(Picture(bitmap), Rows({".##", "##.", "#.."}));
+}
+
+TEST(Canvas, LinesToFarOffPointsEndAndStayClipped) {
+  TBitmap bitmap(8, 6);
+  TCanvas canvas(bitmap);
+  canvas.Pen.Width = 3;
+  canvas.MoveTo(-2000000000, 3);
+  canvas.LineTo(2000000000, 3);
+  canvas.MoveTo(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+  canvas.LineTo(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+  EXPECT_EQ(bitmap.Pixel(0, 3), clBlack);
+  EXPECT_EQ(bitmap.Pixel(7, 2), clBlack);
+  EXPECT_EQ(bitmap.Pixel(0, 0), clBlack);
+}
+
+}  // namespace
+}  // namespace grafwalk

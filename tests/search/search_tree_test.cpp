@@ -1,0 +1,72 @@
+#include "search/search_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_graphs.h"
+
+namespace grafwalk {
+namespace {
+
+TEST(IsTreeArc, NoTreeMatchesNothing) {
+  EXPECT_FALSE(IsTreeArc(0, 0, nullptr));
+  EXPECT_FALSE(IsTreeArc(1, 2, nullptr));
+}
+
+TEST(IsTreeArc, FreshTreeMatchesOnlyTheStartAgainstRoot) {
+  SearchState state;
+  test::BeginRun(state, TRunState::rsDepthWalk, 4, 0);
+  for (int a = 1; a <= 20; ++a) {
+    for (int b = 1; b <= 20; ++b) {
+      EXPECT_FALSE(IsTreeArc(a, b, state.Root.get())) << a << "," << b;
+    }
+  }
+  EXPECT_TRUE(IsTreeArc(4, 0, state.Root.get()));
+  EXPECT_TRUE(IsTreeArc(0, 4, state.Root.get()));
+  EXPECT_FALSE(IsTreeArc(0, 0, state.Root.get()));
+}
+
+TEST(IsTreeArc, FindsArcsAnywhereInEitherOrder) {
+  SearchState state;
+  test::BeginRun(state, TRunState::rsDepthPath, 1, 3);
+  TGraf& two = MakeChild(*state.Current, 2, 0);
+  MakeChild(two, 3, 0);
+  MakeChild(*state.Current, 3, 0);  // vertex 3 stands in two branches
+  MakeChild(*state.Current->Child[3], 4, 0);
+  const TGraf* root = state.Root.get();
+  EXPECT_TRUE(IsTreeArc(1, 2, root));
+  EXPECT_TRUE(IsTreeArc(2, 1, root));
+  EXPECT_TRUE(IsTreeArc(3, 2, root));
+  EXPECT_TRUE(IsTreeArc(1, 3, root));
+  EXPECT_TRUE(IsTreeArc(4, 3, root));
+  EXPECT_FALSE(IsTreeArc(2, 4, root));
+  EXPECT_FALSE(IsTreeArc(1, 4, root));
+  EXPECT_FALSE(IsTreeArc(-1, 2, root));
+}
+
+TEST(IsTreeArc, ReleasedNodesAreNeverReached) {
+  SearchState state;
+  test::BeginRun(state, TRunState::rsDepthWalk, 1, 0);
+  TGraf& two = MakeChild(*state.Current, 2, 0);
+  MakeChild(two, 5, 0);
+  ReleaseChild(*state.Current, 2);
+  EXPECT_FALSE(state.Current->Child[2]);
+  EXPECT_FALSE(IsTreeArc(1, 2, state.Root.get()));
+  EXPECT_FALSE(IsTreeArc(2, 5, state.Root.get()));
+}
+
+TEST(MakeChild, FillsTheNodeFromItsParent) {
+  SearchState state;
+  test::BeginRun(state, TRunState::rsDepthWalk, 6, 0);
+  TGraf& child = MakeChild(*state.Current, 9, 77);
+  EXPECT_EQ(child.Parent, state.Current);
+  EXPECT_EQ(child.Depth, 2);
+  EXPECT_EQ(child.TopNo, 9);
+  EXPECT_EQ(child.ArcLen, 77);
+  EXPECT_TRUE(child.Near.none());
+  EXPECT_EQ(state.Root->Child[6]->Depth, 1);
+  EXPECT_EQ(state.Root->TopNo, 0);
+  EXPECT_EQ(state.Root->Parent, nullptr);
+}
+
+}  // namespace
+}  // namespace grafwalk

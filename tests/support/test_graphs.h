@@ -1,0 +1,50 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "graph/graph_store.h"
+#include "search/run_boundary.h"
+#include "search/search_tree.h"
+
+namespace grafwalk::test {
+
+// Vertices take slots 1, 2, ... in the order given; arcs likewise.
+GraphStore MakeGraph(std::initializer_list<TPair> vertices, std::initializer_list<TPair> arcs);
+
+// Vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
+GraphStore Square(std::initializer_list<TPair> arcs);
+
+// Puts a run in place as the set-up leaves it, without any checks.
+void BeginRun(SearchState& state, TRunState kind, int start, int end, bool byArcLength = false);
+
+// Steps until rsDone; returns the number of steps taken.
+int StepToEnd(SearchState& state, const GraphStore& store);
+
+// The tree's parent-child pairs below the start node, in walk order: "1-2 2-3".
+std::string TreeText(const SearchState& state);
+
+std::vector<int> VisitedVertices(const SearchState& state);
+std::vector<int> BestPathOf(const SearchState& state);
+
+// Records every call, as "interval 5", "form off", "refresh", "message ...".
+class RecordingBoundary : public RunBoundary {
+ public:
+  int TimerTag() const override { return Tag; }
+  void SetTimerTag(int tag) override;
+  void SetTimerInterval(int milliseconds) override;
+  void SetTimerEnabled(bool enabled) override;
+  void SetFormEnabled(bool enabled) override;
+  void GrafRefresh() override;
+  void ShowMessage(const std::string& text) override;
+
+  int Tag = 0;
+  int Interval = 1000;
+  bool TimerOn = false;
+  bool FormOn = true;
+  std::vector<std::string> Calls;
+  std::vector<std::string> Messages;
+};
+
+}  // namespace grafwalk::test

@@ -1,0 +1,406 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "graph/graph_file.h"
+#include "ui/main_window.h"
+
+using namespace grafwalk;
+
+namespace {
+
+struct SeenBox {
+  QString Title;
+  QString Text;
+  QStringList Buttons;
+  bool HasIcon = false;
+  QString DefaultButton;
+};
+
+// Answers every modal message box as it opens: with the next scripted button
+// text, or with the first button when the script is empty.
+class BoxAnswerer : public QObject {
+ public:
+  BoxAnswerer() {
+    Poll.setInterval(5);
+    QObject::connect(&Poll, &QTimer::timeout, this, [this] { Look(); });
+    Poll.start();
+  }
+
+  std::deque<QString> Script;
+  std::vector<SeenBox> Seen;
+
+ private:
+  void Look() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      return;
+    }
+    SeenBox seen;
+    seen.Title = box->windowTitle();
+    seen.Text = box->text();
+    seen.HasIcon = box->icon() != QMessageBox::NoIcon;
+    for (QAbstractButton* button : box->buttons()) {
+      seen.Buttons << button->text();
+    }
+    if (box->defaultButton() != nullptr) {
+      seen.DefaultButton = box->defaultButton()->text();
+    }
+    Seen.push_back(seen);
+    QAbstractButton* choice = box->buttons().value(0);
+    if (!Script.empty()) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == Script.front()) {
+          choice = button;
+        }
+      }
+      Script.pop_front();
+    }
+    if (choice != nullptr) {
+      choice->click();
+    }
+  }
+
+  QTimer Poll;
+};
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const QString& path, const std::string& text) {
+  std::ofstream out(path.toStdString(), std::ios::binary);
+  out << text;
+}
+
+// The square of vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
+std::string SquareFile(const std::vector<std::pair<int, int>>& arcs) {
+  std::string text = "[Top.X]\nvalue1=100\nvalue2=200\nvalue3=200\nvalue4=100\n"
+                     "[Top.Y]\nvalue1=100\nvalue2=100\nvalue3=200\nvalue4=200\n[Arc.TopA]\n";
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    text += "value" + std::to_string(i + 1) + "=" + std::to_string(arcs[i].first) + "\n";
+  }
+  text += "[Arc.TopB]\n";
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    text += "value" + std::to_string(i + 1) + "=" + std::to_string(arcs[i].second) + "\n";
+  }
+  return text;
+}
+
+QRgb Shown(const TForm1& form, int x, int y) { return form.Image1->Picture().pixel(x, y) & 0xFFFFFF; }
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> Dir;
+  QString File;
+  std::unique_ptr<TForm1> Form;
+  std::unique_ptr<BoxAnswerer> Boxes;
+
+  void Open(const std::string& content) {
+    WriteFile(File, content);
+    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{File.toStdString()});
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+  }
+
+  void ClickPicture(Qt::MouseButton button, QPoint at) {
+    QTest::mouseClick(Form->Image1, button, {}, at);
+  }
+
+  void DragPicture(Qt::MouseButton button, QPoint from, QPoint to) {
+    QTest::mousePress(Form->Image1, button, {}, from);
+    QTest::mouseRelease(Form->Image1, button, {}, to);
+  }
+
+  void WaitForBoxes(std::size_t count) {
+    QTRY_VERIFY_WITH_TIMEOUT(Boxes->Seen.size() >= count, 10000);
+  }
+
+ private slots:
+  void init() {
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    File = Dir->filePath("graph.ini");
+    Boxes = std::make_unique<BoxAnswerer>();
+  }
+
+  void cleanup() {
+    Form.reset();
+    Boxes.reset();
+    Dir.reset();
+  }
+
+  void startsAsDescribed() {
+    Open(SquareFile({{1, 2}}));
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(Form->size(), QSize(729, 353));
+    QCOMPARE(Form->Image1->geometry(), QRect(8, 8, 433, 337));
+    QCOMPARE(Form->Image1->cursor().shape(), Qt::CrossCursor);
+    QVERIFY(!Form->SpeedButton1->isChecked());
+    QVERIFY(Form->SpeedButton2->isChecked());
+    QVERIFY(Form->SpeedButton3->isChecked());
+    QVERIFY(!Form->SpeedButton4->isChecked());
+    QVERIFY(Form->SpeedButton5->isChecked());
+    QVERIFY(!Form->SpeedButton6->isChecked());
+    for (QWidget* w : {static_cast<QWidget*>(Form->SpeedButton5), static_cast<QWidget*>(Form->SpeedButton6),
+                       static_cast<QWidget*>(Form->Label2), static_cast<QWidget*>(Form->Label5),
+                       static_cast<QWidget*>(Form->Edit2)}) {
+      QVERIFY(w->isEnabled());
+    }
+    QCOMPARE(Form->Edit1->text(), QStringLiteral("1"));
+    QCOMPARE(Form->Edit2->text(), QStringLiteral("8"));
+    QVERIFY(!Form->Timer1->isActive());
+    QCOMPARE(Form->Timer1->interval(), 1000);
+    QCOMPARE(Form->Timer1Tag, 0);
+    QCOMPARE(Form->IniFileName(), File.toStdString());
+
+    const std::pair<QWidget*, QRect> layout[] = {
+        {Form->Panel1, {448, 8, 273, 57}},       {Form->SpeedButton1, {8, 24, 121, 22}},
+        {Form->SpeedButton2, {144, 24, 121, 22}}, {Form->Panel2, {448, 72, 273, 57}},
+        {Form->Panel3, {448, 136, 273, 57}},      {Form->Panel4, {448, 200, 273, 57}},
+        {Form->Edit1, {8, 24, 121, 21}},          {Form->Edit2, {144, 24, 121, 21}},
+        {Form->Panel5, {448, 264, 273, 41}},      {Form->SpeedButton7, {8, 8, 121, 22}},
+        {Form->SpeedButton8, {144, 8, 121, 22}},
+    };
+    for (const auto& [widget, rect] : layout) {
+      QCOMPARE(widget->geometry(), rect);
+    }
+    const std::pair<QWidget*, const char*> texts[] = {
+        {Form->SpeedButton1, "Обход графа"},   {Form->SpeedButton2, "Поиск пути"},
+        {Form->SpeedButton3, "В глубину"},     {Form->SpeedButton4, "В ширину"},
+        {Form->SpeedButton5, "По длине дуг"},  {Form->SpeedButton6, "По числу вершин"},
+        {Form->SpeedButton7, "Работа"},        {Form->SpeedButton8, "Очистить"},
+    };
+    for (const auto& [widget, text] : texts) {
+      QCOMPARE(static_cast<QAbstractButton*>(widget)->text(), QString::fromUtf8(text));
+      QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(Form->Label1->text(), QStringLiteral("Начальная точка"));
+    QCOMPARE(Form->Label2->pos(), QPoint(144, 8));
+    QVERIFY(Form->Edit1->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(Form->Edit1->nextInFocusChain(), Form->Edit2);
+
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+    QCOMPARE(Shown(*Form, 130, 100), 0x000000u);
+    QCOMPARE(Shown(*Form, 0, 0), 0x000000u);
+  }
+
+  void enablingRuleFollowsTheWorkKind() {
+    Open("");
+    Form->Edit2->setText("5");
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    QVERIFY(Form->SpeedButton1->isChecked());
+    QVERIFY(!Form->SpeedButton2->isChecked());
+    for (QWidget* w : {static_cast<QWidget*>(Form->SpeedButton5), static_cast<QWidget*>(Form->SpeedButton6),
+                       static_cast<QWidget*>(Form->Label2), static_cast<QWidget*>(Form->Label5),
+                       static_cast<QWidget*>(Form->Edit2)}) {
+      QVERIFY(!w->isEnabled());
+    }
+    QVERIFY(Form->Panel3->isEnabled());
+    QVERIFY(Form->Label1->isEnabled());
+    QVERIFY(Form->Edit1->isEnabled());
+    QCOMPARE(Form->Edit2->text(), QStringLiteral("5"));
+    QVERIFY(Form->SpeedButton5->isChecked());
+
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    QVERIFY2(Form->SpeedButton1->isChecked(), "a click on the down button leaves it down");
+    QVERIFY(!Form->Edit2->isEnabled());
+
+    QTest::mouseClick(Form->SpeedButton2, Qt::LeftButton);
+    QVERIFY(Form->SpeedButton2->isChecked());
+    QVERIFY(Form->Edit2->isEnabled());
+    QVERIFY(Form->SpeedButton6->isEnabled());
+
+    QTest::mouseClick(Form->SpeedButton4, Qt::LeftButton);
+    QVERIFY(Form->SpeedButton4->isChecked() && !Form->SpeedButton3->isChecked());
+    QTest::mouseClick(Form->SpeedButton6, Qt::LeftButton);
+    QVERIFY(Form->SpeedButton6->isChecked() && !Form->SpeedButton5->isChecked());
+    QVERIFY(Form->SpeedButton2->isChecked());
+  }
+
+  void mouseEditsTheGraph() {
+    Open("");
+    ClickPicture(Qt::LeftButton, {50, 60});
+    ClickPicture(Qt::LeftButton, {300, 200});
+    QCOMPARE(Form->Graph().Top[1], (TPair{50, 60}));
+    QCOMPARE(Form->Graph().Top[2], (TPair{300, 200}));
+    QCOMPARE(Shown(*Form, 50, 60), 0x0000FFu);
+
+    QTest::mousePress(Form->Image1, Qt::LeftButton, {}, {52, 60});
+    QCOMPARE(Form->Graph().Selected, 1);
+    QCOMPARE(Shown(*Form, 50, 60), 0xFF0000u);
+    QTest::mouseRelease(Form->Image1, Qt::LeftButton, {}, {80, 90});
+    QCOMPARE(Form->Graph().Top[1], (TPair{80, 90}));
+    QCOMPARE(Form->Graph().Selected, 0);
+
+    DragPicture(Qt::RightButton, {80, 90}, {300, 200});
+    QCOMPARE(Form->Graph().Arc[1], (TPair{1, 2}));
+
+    // A right release away from the picture edits nothing.
+    DragPicture(Qt::RightButton, {80, 90}, {600, 200});
+    QCOMPARE(Form->Graph().Arc[2], TPair{});
+    QVERIFY(Boxes->Seen.empty());
+
+    Boxes->Script = {QStringLiteral("Нет")};
+    DragPicture(Qt::RightButton, {300, 200}, {80, 90});
+    WaitForBoxes(1);
+    QCOMPARE(Boxes->Seen[0].Title, QStringLiteral("Удаление"));
+    QCOMPARE(Boxes->Seen[0].Text, QStringLiteral("Удалить дугу?"));
+    QCOMPARE(Boxes->Seen[0].Buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+    QCOMPARE(Boxes->Seen[0].DefaultButton, QStringLiteral("Да"));
+    QVERIFY(!Boxes->Seen[0].HasIcon);
+    QCOMPARE(Form->Graph().Arc[1], (TPair{1, 2}));
+
+    Boxes->Script = {QStringLiteral("Нет")};
+    ClickPicture(Qt::LeftButton, {300, 200});
+    WaitForBoxes(2);
+    QCOMPARE(Boxes->Seen[1].Text, QStringLiteral("К этой вершине привязаны дуги. Удалить?"));
+    QCOMPARE(Form->Graph().Top[2], (TPair{300, 200}));
+
+    Boxes->Script = {QStringLiteral("Да")};
+    ClickPicture(Qt::LeftButton, {300, 200});
+    WaitForBoxes(3);
+    QCOMPARE(Form->Graph().Top[2], TPair{});
+    QCOMPARE(Form->Graph().Arc[1], TPair{});
+
+    Boxes->Script = {QStringLiteral("Да")};
+    DragPicture(Qt::RightButton, {80, 90}, {82, 90});
+    QCOMPARE(Form->Graph().Arc[1], (TPair{1, 1}));
+    DragPicture(Qt::RightButton, {80, 90}, {82, 90});
+    WaitForBoxes(4);
+    QCOMPARE(Form->Graph().Arc[1], TPair{});
+
+    // A left drag released outside the picture still moves the vertex.
+    DragPicture(Qt::LeftButton, {80, 90}, {-20, 500});
+    QCOMPARE(Form->Graph().Top[1], (TPair{-20, 500}));
+
+    ClickPicture(Qt::MiddleButton, {10, 10});
+    QCOMPARE(Form->Graph().Top[2], TPair{});
+  }
+
+  void runGoesFromTheButtonToTheMessage() {
+    Open(SquareFile({{1, 2}, {2, 3}, {1, 3}}));
+    QTest::mouseClick(Form->SpeedButton6, Qt::LeftButton);
+    Form->Edit2->setText("3");
+    std::vector<bool> enabledAtTick;
+    QObject::connect(Form->Timer1, &QTimer::timeout, Form.get(),
+                     [&] { enabledAtTick.push_back(Form->isEnabled()); });
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    QVERIFY(Form->Timer1->isActive());
+    QCOMPARE(Form->Timer1->interval(), 1);
+    QCOMPARE(Form->Timer1Tag, -1);
+    QVERIFY2(Form->isEnabled(), "enabled until the first tick");
+
+    WaitForBoxes(1);
+    QCOMPARE(Boxes->Seen[0].Text, QStringLiteral("Работа окончена!"));
+    QCOMPARE(Boxes->Seen[0].Buttons.size(), 1);
+    QTRY_COMPARE(enabledAtTick.size(), std::size_t{4});
+    QCOMPARE(enabledAtTick, (std::vector<bool>{false, false, false, true}));
+    QVERIFY(!Form->Timer1->isActive());
+    QCOMPARE(Form->Timer1->interval(), 5);
+    QVERIFY(Form->isEnabled());
+    QCOMPARE(Form->Search().RunState, TRunState::rsDone);
+
+    QCOMPARE(Shown(*Form, 100, 100), 0xFF00FFu);
+    QCOMPARE(Shown(*Form, 200, 200), 0xFF00FFu);
+    QCOMPARE(Shown(*Form, 200, 100), 0x0000FFu);
+    QCOMPARE(Shown(*Form, 130, 130), 0x0000FFu);
+    QCOMPARE(Shown(*Form, 130, 100), 0x000000u);
+
+    // The next click only takes the result off the picture.
+    ClickPicture(Qt::LeftButton, {350, 300});
+    QCOMPARE(Form->Search().RunState, TRunState::rsIdle);
+    QCOMPARE(Form->Graph().Top[5], TPair{});
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+    QCOMPARE(Shown(*Form, 130, 130), 0x000000u);
+    ClickPicture(Qt::LeftButton, {350, 300});
+    QCOMPARE(Form->Graph().Top[5], (TPair{350, 300}));
+  }
+
+  void refusedStartsShowTheirMessage() {
+    Open(SquareFile({}));
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "2"}, {"1", "9"}, {"2", "2"}};
+    for (const auto& [from, to] : cases) {
+      Form->Edit1->setText(from);
+      Form->Edit2->setText(to);
+      QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    }
+    WaitForBoxes(3);
+    QCOMPARE(Boxes->Seen[0].Text, QStringLiteral("Перепроверьте начальную точку!"));
+    QCOMPARE(Boxes->Seen[1].Text, QStringLiteral("Перепроверьте конечную точку!"));
+    QCOMPARE(Boxes->Seen[2].Text, QStringLiteral("Точки не должны совпадать!"));
+    QVERIFY(!Form->Timer1->isActive());
+    QCOMPARE(Form->Search().RunState, TRunState::rsDepthPath);
+  }
+
+  void clearEmptiesThePicture() {
+    Open(SquareFile({{1, 2}}));
+    QTest::mouseClick(Form->SpeedButton8, Qt::LeftButton);
+    QVERIFY(Boxes->Seen.empty());
+    for (int n = 0; n <= 20; ++n) {
+      QCOMPARE(Form->Graph().Top[n], TPair{});
+      QCOMPARE(Form->Graph().Arc[n], TPair{});
+    }
+    QCOMPARE(Shown(*Form, 100, 100), 0xFFFFFFu);
+    QVERIFY2(ReadFile(File).find("value1=100") != std::string::npos, "the file waits for the close");
+  }
+
+  void closeSavesAll80Keys() {
+    Open("; mine\n[Keep]\na=1\n");
+    ClickPicture(Qt::LeftButton, {50, 60});
+    QVERIFY(Form->close());
+    QVERIFY(Boxes->Seen.empty());
+    const std::string saved = ReadFile(File);
+    QVERIFY(saved.rfind("; mine\n[Keep]\na=1\n[Top.X]\nvalue1=50\nvalue2=0\n", 0) == 0);
+    GraphStore reread;
+    LoadGraph(reread, File.toStdString());
+    QCOMPARE(reread.Top[1], (TPair{50, 60}));
+    std::size_t keys = 0;
+    for (std::size_t at = saved.find("value"); at != std::string::npos; at = saved.find("value", at + 1)) {
+      ++keys;
+    }
+    QCOMPARE(keys, std::size_t{80});
+  }
+
+  void failedSaveKeepsTheWindowOpen() {
+    WriteFile(Dir->filePath("plain"), "x");
+    const std::string blocked = Dir->filePath("plain").toStdString() + "/graph.ini";
+    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{blocked});
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    QVERIFY(!Form->close());
+    WaitForBoxes(1);
+    QCOMPARE(Boxes->Seen[0].Text, QString::fromStdString("Unable to write to " + blocked));
+    QVERIFY(Boxes->Seen[0].HasIcon);
+    QVERIFY(Form->isVisible());
+    QCOMPARE(ReadFile(Dir->filePath("plain")), std::string("x"));
+  }
+
+  void defaultFileBesideTheExecutable() {
+    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/",
+                                    std::vector<std::string>{"a.ini", "b.ini"});
+    QCOMPARE(Form->IniFileName(), Dir->filePath("default.ini").toStdString());
+    QVERIFY(Form->close());
+    QVERIFY(ReadFile(Dir->filePath("default.ini")).find("[Arc.TopB]") != std::string::npos);
+  }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
