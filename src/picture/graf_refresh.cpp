@@ -27,13 +27,15 @@ bool IsNearPicture(std::int64_t x, std::int64_t y, const TCanvas& canvas) {
 void DrawArcs(TCanvas& canvas, const GraphStore& store, const SearchState& state,
               const TImageList& glyphs) {
   const bool runMarks = state.RunState != TRunState::rsIdle;
+  // One walk of the tree serves every arc slot.
+  const TreeArcSet treeArcs(runMarks ? state.Root.get() : nullptr);
   const int slots = static_cast<int>(store.Arc.size()) - 1;
   for (int n = 1; n <= slots; ++n) {
     const std::int32_t a = TopA(store.Arc[n]);
     const std::int32_t b = TopB(store.Arc[n]);
     canvas.Pen.Width = 1;
     canvas.Pen.Color = store.Selected == -n ? clRed : clBlack;
-    if (runMarks && IsTreeArc(a, b, state.Root.get())) {
+    if (runMarks && treeArcs.Contains(a, b)) {
       canvas.Pen.Color = clBlue;
       canvas.Pen.Width = kTreeArcWidth;
     }
@@ -83,7 +85,8 @@ void DrawVertices(TCanvas& canvas, const GraphStore& store, const SearchState& s
 
 TBitmap DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
                  int width, int height) {
-  TBitmap picture(width, height);
+  // The frame's rectangle paints every pixel, so the bitmap starts unfilled.
+  TBitmap picture = TBitmap::ForOverwrite(width, height);
   TCanvas canvas(picture);
   canvas.Pen.Width = 1;
   canvas.Pen.Color = clBlack;

@@ -6,10 +6,28 @@
 
 namespace grafwalk {
 
-TBitmap::TBitmap(int width, int height, TColor fill)
+TBitmap::TBitmap(int width, int height, NoFill)
     : W(std::max(width, 0)),
       H(std::max(height, 0)),
-      Data(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), fill) {}
+      Data(std::make_unique_for_overwrite<TColor[]>(static_cast<std::size_t>(W) *
+                                                    static_cast<std::size_t>(H))) {}
+
+TBitmap::TBitmap(int width, int height, TColor fill) : TBitmap(width, height, NoFill{}) {
+  Fill(fill);
+}
+
+TBitmap::TBitmap(const TBitmap& other) : TBitmap(other.W, other.H, NoFill{}) {
+  std::copy(other.Pixels().begin(), other.Pixels().end(), Data.get());
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this != &other) {
+    *this = TBitmap(other);
+  }
+  return *this;
+}
+
+TBitmap TBitmap::ForOverwrite(int width, int height) { return TBitmap(width, height, NoFill{}); }
 
 TColor TBitmap::Pixel(int x, int y) const {
   return Contains(x, y) ? Data[static_cast<std::size_t>(y) * W + x] : clBlack;
@@ -21,7 +39,9 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
   }
 }
 
-void TBitmap::Fill(TColor color) { std::fill(Data.begin(), Data.end(), color); }
+void TBitmap::Fill(TColor color) {
+  std::fill(Data.get(), Data.get() + static_cast<std::ptrdiff_t>(W) * H, color);
+}
 
 void TBitmap::FillSpan(int x0, int x1, int y, TColor color) {
   if (y < 0 || y >= H) {
@@ -32,7 +52,7 @@ void TBitmap::FillSpan(int x0, int x1, int y, TColor color) {
   if (x0 >= x1) {
     return;
   }
-  auto row = Data.begin() + static_cast<std::ptrdiff_t>(y) * W;
+  TColor* row = Row(y);
   std::fill(row + x0, row + x1, color);
 }
 
@@ -111,9 +131,16 @@ void TCanvas::Dab(int x, int y) {
   // full 3 x 3 block.
   const int reach = Pen.Width / 2;
   const int limit = Pen.Width * Pen.Width;  // (2r)^2 with r the radius
+  const bool inside = x >= reach && y >= reach && x < Target.Width() - reach &&
+                      y < Target.Height() - reach;
   for (int dy = -reach; dy <= reach; ++dy) {
     for (int dx = -reach; dx <= reach; ++dx) {
-      if (4 * (dx * dx + dy * dy) <= limit) {
+      if (4 * (dx * dx + dy * dy) > limit) {
+        continue;
+      }
+      if (inside) {
+        Target.Row(y + dy)[x + dx] = Pen.Color;
+      } else {
         Target.SetPixel(x + dx, y + dy, Pen.Color);
       }
     }
@@ -190,28 +217,64 @@ void TCanvas::LineTo(int x, int y) {
   const int stepX = x1 >= x0 ? 1 : -1;
   const int stepY = y1 >= y0 ? 1 : -1;
   const std::int64_t steps = std::max(dx, dy) + (drawEnd ? 1 : 0);
-  std::int64_t error = dx - dy;
-  std::int64_t px = x0;
-  std::int64_t py = y0;
-  for (std::int64_t i = 0; i < steps; ++i) {
-    Dab(static_cast<int>(px), static_cast<int>(py));
-    const std::int64_t doubled = 2 * error;
-    if (doubled > -dy) {
-      error -= dy;
-      px += stepX;
+  // Walks the one-pixel line (Bresenham), leaving out the end point.
+  const auto walk = [&](auto&& visit) {
+    std::int64_t error = dx - dy;
+    std::int64_t px = x0;
+    std::int64_t py = y0;
+    for (std::int64_t i = 0; i < steps; ++i) {
+      visit(static_cast<int>(px), static_cast<int>(py));
+      // Written without branches: which way a step goes is data, and
+      // guessing it wrong costs more than both additions.
+      const std::int64_t doubled = 2 * error;
+      const bool stepAlongX = doubled > -dy;
+      const bool stepAlongY = doubled < dx;
+      error += (stepAlongY ? dx : 0) - (stepAlongX ? dy : 0);
+      px += stepAlongX ? stepX : 0;
+      py += stepAlongY ? stepY : 0;
     }
-    if (doubled < dx) {
-      error += dx;
-      py += stepY;
-    }
+  };
+  if (Pen.Width <= 1) {
+    const TColor color = Pen.Color;
+    walk([&](int x, int y) {
+      if (Target.Contains(x, y)) {
+        Target.Row(y)[x] = color;
+      }
+    });
+    return;
   }
+  if (Pen.Width != 3) {
+    walk([&](int x, int y) { Dab(x, y); });
+    return;
+  }
+  // A 3-pixel pen's dab is the full 3 x 3 block; away from the edges it is
+  // written without clipping each pixel.
+  const TColor color = Pen.Color;
+  const int width = Target.Width();
+  walk([&](int x, int y) {
+    if (x < 1 || y < 1 || x >= width - 1 || y >= Target.Height() - 1) {
+      Dab(x, y);
+      return;
+    }
+    TColor* pixel = Target.Row(y - 1) + (x - 1);
+    for (int row = 0; row < 3; ++row, pixel += width) {
+      pixel[0] = color;
+      pixel[1] = color;
+      pixel[2] = color;
+    }
+  });
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& image) {
-  for (int row = 0; row < image.Height(); ++row) {
-    for (int col = 0; col < image.Width(); ++col) {
-      Target.SetPixel(x + col, y + row, image.Pixel(col, row));
-    }
+  const int firstCol = std::max(0, -x);
+  const int lastCol = std::min(image.Width(), Target.Width() - x);  // exclusive
+  if (firstCol >= lastCol) {
+    return;
+  }
+  const auto pixels = image.Pixels();
+  for (int row = std::max(0, -y); row < image.Height() && y + row < Target.Height(); ++row) {
+    const TColor* from = pixels.data() + static_cast<std::ptrdiff_t>(row) * image.Width();
+    std::copy(from + firstCol, from + lastCol, Target.Row(y + row) + x + firstCol);
   }
 }
 

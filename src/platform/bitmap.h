@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace grafwalk {
 
@@ -25,6 +26,13 @@ class TBitmap {
  public:
   TBitmap() = default;
   TBitmap(int width, int height, TColor fill = clWhite);
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap(TBitmap&&) noexcept = default;
+  TBitmap& operator=(TBitmap&&) noexcept = default;
+
+  // Pixels left unset, for a caller that paints every one of them at once.
+  static TBitmap ForOverwrite(int width, int height);
 
   int Width() const { return W; }
   int Height() const { return H; }
@@ -37,12 +45,19 @@ class TBitmap {
   // Pixels x0..x1-1 of row y, clipped.
   void FillSpan(int x0, int x1, int y, TColor color);
 
-  const std::vector<TColor>& Pixels() const { return Data; }
+  std::span<const TColor> Pixels() const {
+    return {Data.get(), static_cast<std::size_t>(W) * static_cast<std::size_t>(H)};
+  }
+  // Row y's pixels; y must lie inside the bitmap.
+  TColor* Row(int y) { return Data.get() + static_cast<std::ptrdiff_t>(y) * W; }
 
  private:
+  struct NoFill {};
+  TBitmap(int width, int height, NoFill);
+
   int W = 0;
   int H = 0;
-  std::vector<TColor> Data;
+  std::unique_ptr<TColor[]> Data;
 };
 
 struct TPen {

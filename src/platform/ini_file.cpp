@@ -234,7 +234,8 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key,
   std::string sectionKey = Lower(section);
   auto sectionIt = SectionIndex.find(sectionKey);
   if (sectionIt == SectionIndex.end()) {
-    std::string header = "[" + std::string(section) + "]";
+    std::string header(1, '[');
+    header.append(section).push_back(']');
     LineIt headerIt;
     if (Lines.empty()) {
       Lines.push_back(Line{std::move(header), DefaultEol});
@@ -292,9 +293,12 @@ std::optional<std::string> TIniFile::UpdateFile() {
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const fs::path tempPath =
-        target.parent_path() /
-        ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+    std::string tempName(1, '.');
+    tempName.append(target.filename().string())
+        .append(".")
+        .append(std::to_string(random() % 1000000))
+        .append(".tmp");
+    const fs::path tempPath = target.parent_path() / tempName;
     const WriteOutcome outcome = WriteNewFile(tempPath, text);
     if (outcome == WriteOutcome::NameTaken) {
       continue;

@@ -36,6 +36,31 @@ bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node) {
   return false;
 }
 
+TreeArcSet::TreeArcSet(const TGraf* root) {
+  if (root != nullptr) {
+    Gather(*root);
+  }
+}
+
+void TreeArcSet::Gather(const TGraf& node) {
+  if (node.Parent != nullptr) {
+    const auto self = static_cast<std::size_t>(node.TopNo);
+    const auto up = static_cast<std::size_t>(node.Parent->TopNo);
+    Pairs[self][up] = true;
+    Pairs[up][self] = true;
+  }
+  for (int v = 1; v <= kMaxSlot; ++v) {
+    if (node.Child[v]) {
+      Gather(*node.Child[v]);
+    }
+  }
+}
+
+bool TreeArcSet::Contains(std::int32_t a, std::int32_t b) const {
+  return a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot &&
+         Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
+
 bool IsVisited(const SearchState& state, std::int64_t v) {
   return IsSlotNumber(v) && state.Visited[static_cast<std::size_t>(v)];
 }

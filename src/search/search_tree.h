@@ -30,6 +30,19 @@ void ReleaseChild(TGraf& parent, int v);
 // of a and b while its parent stands for the other.
 bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node);
 
+// The tree's parent-child vertex pairs, gathered in one walk, for a redraw
+// that asks about every arc slot: Contains(a, b) answers as IsTreeArc(a, b,
+// root) does.
+class TreeArcSet {
+ public:
+  explicit TreeArcSet(const TGraf* root);
+  bool Contains(std::int32_t a, std::int32_t b) const;
+
+ private:
+  void Gather(const TGraf& node);
+  std::array<std::bitset<kSlotCount>, kSlotCount> Pairs{};
+};
+
 enum class TRunState : std::uint8_t {
   rsIdle = 0,
   rsDepthWalk = 1,

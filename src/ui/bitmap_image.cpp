@@ -5,7 +5,7 @@ namespace grafwalk {
 
 QImage ToQImage(const TBitmap& bitmap) {
   QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
-  const auto& pixels = bitmap.Pixels();
+  const auto pixels = bitmap.Pixels();
   for (int y = 0; y < bitmap.Height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < bitmap.Width(); ++x) {

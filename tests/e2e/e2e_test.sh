@@ -18,6 +18,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$work/app.log" ]; then
+    echo "--- the program's output:" >&2
+    tail -n 40 "$work/app.log" >&2
+  fi
   exit 1
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "picture/glyph_strip.h"
 #include "support/test_graphs.h"
 
@@ -99,7 +101,10 @@ TEST_F(PictureTest, EmptySlotsAreNotDrawn) {
   only.Top[7] = Store.Top[7];
   only.Top[8] = Store.Top[8];
   only.Selected = 0;
-  EXPECT_EQ(Draw().Pixels(), DrawGraf(only, State, Glyphs).Pixels());
+  const TBitmap drawn = Draw();
+  const TBitmap expected = DrawGraf(only, State, Glyphs);
+  EXPECT_TRUE(std::equal(drawn.Pixels().begin(), drawn.Pixels().end(), expected.Pixels().begin(),
+                         expected.Pixels().end()));
 }
 
 TEST_F(PictureTest, ArcToAnEmptyVertexSlotIsDrawnToItsPoint) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/test_graphs.h"
 
 namespace grafwalk {
@@ -52,6 +54,30 @@ TEST(IsTreeArc, ReleasedNodesAreNeverReached) {
   EXPECT_FALSE(state.Current->Child[2]);
   EXPECT_FALSE(IsTreeArc(1, 2, state.Root.get()));
   EXPECT_FALSE(IsTreeArc(2, 5, state.Root.get()));
+}
+
+TEST(TreeArcSet, AnswersAsIsTreeArcDoes) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 50; ++trial) {
+    SearchState state;
+    test::BeginRun(state, TRunState::rsDepthPath, 1 + trial % 20, 0);
+    std::vector<TGraf*> nodes = {state.Current};
+    for (int grow = 0; grow < 40; ++grow) {
+      TGraf* parent = nodes[random() % nodes.size()];
+      const int v = 1 + static_cast<int>(random() % 20);
+      if (!parent->Child[v]) {
+        nodes.push_back(&MakeChild(*parent, v, 0));
+      }
+    }
+    const TreeArcSet set(state.Root.get());
+    for (int a = -2; a <= 22; ++a) {
+      for (int b = -2; b <= 22; ++b) {
+        ASSERT_EQ(set.Contains(a, b), IsTreeArc(a, b, state.Root.get())) << a << "," << b;
+      }
+    }
+  }
+  const TreeArcSet none(nullptr);
+  EXPECT_FALSE(none.Contains(0, 0));
 }
 
 TEST(MakeChild, FillsTheNodeFromItsParent) {

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds grafwalk and starts it. With no argument it
+# opens default.ini beside the executable; any arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+grafwalk_install_deps
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target grafwalk
+exec build/src/ui/grafwalk "$@"
