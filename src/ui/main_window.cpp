@@ -215,8 +215,10 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::SpeedButton8Click() {
-  ClearGraph(Store);
-  GrafRefresh();
+  Guarded(this, [&] {
+    ClearGraph(Store);
+    GrafRefresh();
+  });
 }
 
 int TForm1::TimerTag() const { return Timer1Tag; }

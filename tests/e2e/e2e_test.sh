@@ -5,82 +5,29 @@
 set -euo pipefail
 
 grafwalk=$1
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/x11_session.sh"
+trap 'x11_stop; rm -rf "$work"' EXIT
+fail() { x11_fail "$@"; }
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/app.log" ]; then
-    echo "--- the program's output:" >&2
-    tail -n 40 "$work/app.log" >&2
-  fi
-  exit 1
-}
-
-# Let the server pick a free display and tell us its number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-
+x11_start_server
 graph="$work/graph.ini"
-"$grafwalk" "$graph" >"$work/app.log" 2>&1 &
-app_pid=$!
+x11_start_program "$grafwalk" "$graph"
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
-  fail "the window did not appear"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-left=$X
-top=$Y
-
-# Picture coordinates start 8 pixels into the window's client area.
-at_picture() { echo $((left + 8 + $1)) $((top + 8 + $2)); }
-at_window() { echo $((left + $1)) $((top + $2)); }
-settle() { sleep 0.4; }
-
-click_picture() {
-  xdotool mousemove --sync $(at_picture "$1" "$2") click "$3"
-  settle
-}
-
-click_picture 100 100 1
-click_picture 200 60 1
-xdotool mousemove --sync $(at_picture 101 101) mousedown 3
-settle
-xdotool mousemove --sync $(at_picture 199 61) mouseup 3
-settle
-
-# "Обход графа", then "Работа".
-xdotool mousemove --sync $(at_window 516 43) click 1
-settle
-xdotool mousemove --sync $(at_window 516 283) click 1
-
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^grafwalk$' | head -n 1) ||
-  fail "no message box at the end of the run"
-xdotool windowfocus --sync "$box" key Return || xdotool key Return
-settle
+x11_click_picture 100 100 1
+x11_click_picture 200 60 1
+x11_drag_picture 101 101 199 61 3
+x11_click_window 516 43    # "Обход графа"
+x11_click_window 516 283   # "Работа"
+x11_dismiss_message
 
 screen="$work/screen.png"
 import -window root "$screen"
 colour() {
   local p
-  read -r px py <<<"$(at_picture "$1" "$2")"
+  read -r px py <<<"$(x11_at_picture "$1" "$2")"
   convert "$screen" -format "%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]" \
     -crop "1x1+$px+$py" info:
 }
@@ -96,7 +43,7 @@ expect_colour 125 89 "0,0,255" "tree arc 3 pixels wide"
 expect_colour 125 91 "0,0,255" "tree arc 3 pixels wide"
 expect_colour 125 93 "255,255,255" "background"
 if [ -n "${GRAFWALK_SCREENSHOT:-}" ]; then
-  convert "$screen" -crop "729x353+$left+$top" +repage "$GRAFWALK_SCREENSHOT"
+  convert "$screen" -crop "729x353+$window_left+$window_top" +repage "$GRAFWALK_SCREENSHOT"
 fi
 
 # SIGTERM, as at the end of a desktop session, closes the window and saves.
