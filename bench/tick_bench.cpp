@@ -9,6 +9,7 @@
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "search/depth_step.h"
+#include "search/headless_boundary.h"
 #include "search/run_driver.h"
 #include "search/run_setup.h"
 
@@ -36,22 +37,15 @@ GraphStore Dense() {
   return store;
 }
 
-class NoWindow : public RunBoundary {
+// Draws every picture the run asks for, as the window would.
+class NoWindow : public HeadlessBoundary {
  public:
-  int TimerTag() const override { return Tag; }
-  void SetTimerTag(int tag) override { Tag = tag; }
-  void SetTimerInterval(int) override {}
-  void SetTimerEnabled(bool enabled) override { TimerOn = enabled; }
-  void SetFormEnabled(bool) override {}
   void GrafRefresh() override {
     if (Store != nullptr) {
       benchmark::DoNotOptimize(DrawGraf(*Store, *State, *Glyphs).Pixels().data());
     }
   }
-  void ShowMessage(const std::string&) override {}
 
-  int Tag = 0;
-  bool TimerOn = false;
   const GraphStore* Store = nullptr;
   const SearchState* State = nullptr;
   const TImageList* Glyphs = nullptr;
@@ -168,7 +162,7 @@ void BM_WholeRun(benchmark::State& bench) {
     host.Glyphs = &glyphs;
     StartRun(state, store, DepthPath(), host);
     ticks = 0;
-    while (host.TimerOn) {
+    while (host.TimerRunning()) {
       RunTick(state, store, host);
       ++ticks;
     }

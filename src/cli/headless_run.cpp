@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "search/headless_boundary.h"
 #include "search/run_driver.h"
 
 namespace grafwalk::cli {
@@ -26,25 +27,19 @@ std::string Joined(const std::vector<int>& values, const char* separator = " ") 
   return text;
 }
 
-// Stands in for the window: the timer is a flag, ticks come back to back, the
-// message box closes at once.
-class HeadlessHost : public RunBoundary {
+// Watches a run without a window and notes what each tick did.
+class HeadlessHost : public HeadlessBoundary {
  public:
   HeadlessHost(SearchState& state, RunReport& report) : State(state), Report(report) {}
 
-  int TimerTag() const override { return Tag; }
-  void SetTimerTag(int tag) override { Tag = tag; }
-  void SetTimerInterval(int) override {}
   void SetTimerEnabled(bool enabled) override {
     // The finish stops the timer before it cuts the tree: the step's own
     // result is read here.
-    if (TimerOn && !enabled) {
+    if (TimerRunning() && !enabled) {
       Observe();
     }
-    TimerOn = enabled;
+    HeadlessBoundary::SetTimerEnabled(enabled);
   }
-  void SetFormEnabled(bool) override {}
-  void GrafRefresh() override {}
   void ShowMessage(const std::string& text) override {
     if (Report.Ticks == 0) {
       Report.RefusalMessage = text;
@@ -52,8 +47,6 @@ class HeadlessHost : public RunBoundary {
       Done = true;
     }
   }
-
-  bool Running() const { return TimerOn; }
 
   // The set-up's start node is the first vertex the run marks.
   void TakeStartNode() {
@@ -131,8 +124,6 @@ class HeadlessHost : public RunBoundary {
 
   SearchState& State;
   RunReport& Report;
-  int Tag = 0;
-  bool TimerOn = false;
   bool Done = false;
   int Observed = -1;
   std::array<bool, kSlotCount> MarkedBefore{};
@@ -155,7 +146,7 @@ RunReport RunHeadless(SearchState& state, const GraphStore& store, const RunInpu
   host.TakeStartNode();
   // A run of 20 vertices and 20 arcs is bounded; the cap only guards the loop.
   constexpr int kTickCap = 1 << 22;
-  while (host.Running() && report.Ticks < kTickCap) {
+  while (host.TimerRunning() && report.Ticks < kTickCap) {
     host.BeginTick();
     RunTick(state, store, host);
     host.EndTick();

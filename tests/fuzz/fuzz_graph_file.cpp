@@ -9,27 +9,11 @@
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
+#include "search/headless_boundary.h"
 #include "search/run_driver.h"
 #include "search/run_setup.h"
 
-namespace {
-
 using namespace grafwalk;
-
-class NoWindow : public RunBoundary {
- public:
-  int TimerTag() const override { return Tag; }
-  void SetTimerTag(int tag) override { Tag = tag; }
-  void SetTimerInterval(int) override {}
-  void SetTimerEnabled(bool enabled) override { TimerOn = enabled; }
-  void SetFormEnabled(bool) override {}
-  void GrafRefresh() override {}
-  void ShowMessage(const std::string&) override {}
-  int Tag = 0;
-  bool TimerOn = false;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -68,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   inputs.StartText = std::to_string(first);
   inputs.EndText = std::to_string(second);
-  NoWindow host;
+  HeadlessBoundary host;
   if (StartRun(state, store, inputs, host) == SetupResult::Started) {
-    for (int tick = 0; host.TimerOn && tick < 200000; ++tick) {
+    for (int tick = 0; host.TimerRunning() && tick < 200000; ++tick) {
       RunTick(state, store, host);
     }
-    if (host.TimerOn) {
+    if (host.TimerRunning()) {
       std::abort();  // every run of 20 vertices and 20 arcs ends
     }
     DrawGraf(store, state, glyphs);
