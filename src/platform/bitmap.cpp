@@ -57,10 +57,13 @@ void TBitmap::FillSpan(int x0, int x1, int y, TColor color) {
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  if (right - left < 1 || bottom - top < 1) {
+  if (std::int64_t{right} - left < 1 || std::int64_t{bottom} - top < 1 || right <= 0 ||
+      bottom <= 0 || left >= Target.Width() || top >= Target.Height()) {
     return;
   }
-  for (int y = top; y < bottom; ++y) {
+  const int firstRow = std::max(top, 0);
+  const int endRow = std::min(bottom, Target.Height());
+  for (int y = firstRow; y < endRow; ++y) {
     if (y == top || y == bottom - 1) {
       Target.FillSpan(left, right, y, Pen.Color);
     } else {
@@ -72,9 +75,13 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-  const std::int64_t w = right - left;
-  const std::int64_t h = bottom - top;
-  if (w < 1 || h < 1) {
+  const std::int64_t w = std::int64_t{right} - left;
+  const std::int64_t h = std::int64_t{bottom} - top;
+  // Boxes past 2^15 pixels a side would overflow the exact test below; the
+  // picture draws nothing near that size.
+  constexpr std::int64_t kLargest = 1 << 15;
+  if (w < 1 || h < 1 || w > kLargest || h > kLargest || right <= 0 || bottom <= 0 ||
+      left >= Target.Width() || top >= Target.Height()) {
     return;
   }
   // A pixel belongs to the ellipse when its centre lies inside the ellipse
@@ -87,7 +94,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     if (y < top || y >= bottom) {
       return -1;
     }
-    const std::int64_t v = 2 * std::int64_t{y} - (top + bottom - 1);
+    const std::int64_t v = 2 * std::int64_t{y} - (std::int64_t{top} + bottom - 1);
     const std::int64_t room = w * w * h * h - v * v * w * w;
     for (int k = 0; 2 * k < w; ++k) {
       const std::int64_t u = w - 1 - 2 * std::int64_t{k};
@@ -97,9 +104,12 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     }
     return -1;
   };
-  int above = -1;
-  int here = inset(top);
-  for (int y = top; y < bottom; ++y) {
+  // Only the rows in the bitmap are walked, with one row of context each side.
+  const int firstRow = std::max(top, -1);
+  const int endRow = std::min(bottom, Target.Height() + 1);
+  int above = inset(firstRow - 1);
+  int here = inset(firstRow);
+  for (int y = firstRow; y < endRow; ++y) {
     const int below = inset(y + 1);
     if (here >= 0) {
       // A pixel is inside the outline when its four neighbours are covered.

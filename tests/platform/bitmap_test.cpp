@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ TEST_F(CanvasTest, FiguresAreClippedToTheBitmap) {
                                  "########",
                                  "oooooooo",
                                  "oooooooo",
+                             }));
+}
+
+TEST_F(CanvasTest, BoxesAtTheEndsOfTheIntegerRangeAreClipped) {
+  const int lo = std::numeric_limits<int>::min();
+  const int hi = std::numeric_limits<int>::max();
+  Canvas.Rectangle(lo, lo, hi, hi);
+  Canvas.Ellipse(lo, lo, hi, hi);
+  Canvas.Ellipse(hi - 16, 0, hi, 16);
+  Canvas.Ellipse(-8, -8, 8, 8);
+  // The rectangle's edges lie outside; the circle's lower right quarter shows.
+  EXPECT_EQ(Picture(Bitmap), Rows({
+                                 "ooooooo#",
+                                 "ooooooo#",
+                                 "ooooooo#",
+                                 "oooooo#o",
+                                 "oooooo#o",
+                                 "ooooo#oo",
                              }));
 }
 
