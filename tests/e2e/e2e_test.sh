@@ -24,7 +24,6 @@ x11_click_window 516 283   # "Работа"
 x11_dismiss_message
 
 screen="$work/screen.png"
-import -window root "$screen"
 colour() {
   local p
   read -r px py <<<"$(x11_at_picture "$1" "$2")"
@@ -36,6 +35,12 @@ expect_colour() {
   got=$(colour "$1" "$2")
   [ "$got" = "$3" ] || fail "picture ($1, $2) is $got, expected $3 ($4)"
 }
+# A slow machine may still be repainting after the message closed.
+for _ in $(seq 40); do
+  import -window root "$screen"
+  [ "$(colour 100 100)" = "255,0,255" ] && break
+  sleep 0.25
+done
 expect_colour 100 100 "255,0,255" "start vertex fuchsia"
 expect_colour 200 60 "0,255,0" "visited vertex lime"
 expect_colour 175 70 "0,0,255" "tree arc blue"
