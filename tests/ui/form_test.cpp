@@ -292,6 +292,16 @@ class FormTest : public QObject {
 
     ClickPicture(Qt::MiddleButton, {10, 10});
     QCOMPARE(Form->Graph().Top[2], TPair{});
+
+    // A click 5 to 10 pixels away moves; one right on a vertex without arcs
+    // deletes it without a question.
+    ClickPicture(Qt::LeftButton, {200, 200});
+    ClickPicture(Qt::LeftButton, {207, 200});
+    QCOMPARE(Form->Graph().Top[2], (TPair{207, 200}));
+    const std::size_t asked = Boxes->Seen.size();
+    ClickPicture(Qt::LeftButton, {208, 201});
+    QCOMPARE(Form->Graph().Top[2], TPair{});
+    QCOMPARE(Boxes->Seen.size(), asked);
   }
 
   void runGoesFromTheButtonToTheMessage() {
