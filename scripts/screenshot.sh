@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 grafwalk_install_deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target grafwalk
+grafwalk_build_program
 
 work=$(mktemp -d)
 source tests/e2e/x11_session.sh
