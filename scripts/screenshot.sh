@@ -8,7 +8,7 @@ grafwalk_install_deps
 grafwalk_build_program
 
 work=$(mktemp -d)
-source tests/e2e/x11_session.sh
+source tests/e2e/x11_driver.sh
 trap 'x11_stop; rm -rf "$work"' EXIT
 
 cp docs/sample.ini "$work/sample.ini"

@@ -8,7 +8,7 @@ grafwalk=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
-source "$here/x11_session.sh"
+source "$here/x11_driver.sh"
 trap 'x11_stop; rm -rf "$work"' EXIT
 fail() { x11_fail "$@"; }
 
@@ -51,7 +51,7 @@ if [ -n "${GRAFWALK_SCREENSHOT:-}" ]; then
   convert "$screen" -crop "729x353+$window_left+$window_top" +repage "$GRAFWALK_SCREENSHOT"
 fi
 
-# SIGTERM, as at the end of a desktop session, closes the window and saves.
+# SIGTERM, as at log-off or shutdown, closes the window and saves.
 kill -TERM "$app_pid"
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
