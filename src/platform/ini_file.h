@@ -37,8 +37,6 @@ class TIniFile {
 
   std::string Text();
 
-  const std::string& FileName() const { return Path; }
-
  private:
   struct Line {
     std::string Text;

@@ -61,10 +61,6 @@ bool TreeArcSet::Contains(std::int32_t a, std::int32_t b) const {
          Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
 }
 
-bool IsVisited(const SearchState& state, std::int64_t v) {
-  return IsSlotNumber(v) && state.Visited[static_cast<std::size_t>(v)];
-}
-
 void CollectNear(TGraf& node, const SearchState& state, const GraphStore& store) {
   node.Near.reset();
   for (int i = 1; i <= kMaxSlot; ++i) {

@@ -67,9 +67,6 @@ struct SearchState {
   TGraf* Current = nullptr;
 };
 
-// Visited[v] for any number: false outside 1..20.
-bool IsVisited(const SearchState& state, std::int64_t v);
-
 // Refills node.Near with the unvisited neighbours of node.TopNo. An arc end
 // outside 1..20 is never a candidate.
 void CollectNear(TGraf& node, const SearchState& state, const GraphStore& store);

@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,15 +22,6 @@ struct Result {
 
 class CliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("grafwalk-cli-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
   // Writes a graph file of vertices (slots 1..) and arcs (slots 1..).
   std::string Graph(const std::string& name, const std::vector<std::pair<int, int>>& vertices,
                     const std::vector<std::pair<int, int>>& arcs) {
@@ -69,7 +62,7 @@ class CliTest : public ::testing::Test {
     return result;
   }
 
-  fs::path Dir;
+  grafwalk::test::TempDir Dir;
 };
 
 TEST_F(CliTest, WorkedRuns) {

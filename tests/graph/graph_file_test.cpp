@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ini_file.h"
+#include "support/temp_dir.h"
 #include "support/test_graphs.h"
 
 namespace grafwalk {
@@ -16,29 +15,11 @@ namespace fs = std::filesystem;
 
 class GraphFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("grafwalk-graph-" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-    File = (Dir / "graph.ini").string();
-  }
-  void TearDown() override { fs::remove_all(Dir); }
+  void Write(const std::string& text) { test::WriteFile(File, text); }
+  std::string Read() const { return test::ReadFile(File); }
 
-  void Write(const std::string& text) {
-    std::ofstream out(File, std::ios::binary);
-    out << text;
-  }
-  std::string Read() const {
-    std::ifstream in(File, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  fs::path Dir;
-  std::string File;
+  test::TempDir Dir;
+  std::string File = (Dir / "graph.ini").string();
 };
 
 TEST(ResolveIniFileName, TakesExactlyOneArgumentUnchanged) {

@@ -62,21 +62,8 @@ TEST_F(PictureTest, ArcLabelSitsAtTheMidpointOnTopASide) {
 TEST_F(PictureTest, VertexCircleAndLabel) {
   Store.Top[7] = {50, 60};
   TBitmap picture = Draw();
-  int minX = 999, maxX = -1, minY = 999, maxY = -1;
-  for (int y = 40; y < 80; ++y) {
-    for (int x = 30; x < 59; ++x) {
-      if (picture.Pixel(x, y) != clWhite) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
-    }
-  }
-  EXPECT_EQ(minX, 42);
-  EXPECT_EQ(maxX, 57);
-  EXPECT_EQ(minY, 52);
-  EXPECT_EQ(maxY, 67);
+  // Columns from 59 on hold the label.
+  EXPECT_EQ(test::FindInk(picture, 30, 40, 59, 80), (test::InkBox{42, 52, 57, 67}));
   EXPECT_EQ(picture.Pixel(42, 60), clBlack);
   EXPECT_EQ(picture.Pixel(50, 52), clBlack);
   EXPECT_EQ(picture.Pixel(50, 60), clBlue);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_graphs.h"
+
 namespace grafwalk {
 namespace {
 
@@ -159,27 +161,14 @@ TEST(Canvas, EllipseCoversExactlyItsBoxAndIsSymmetric) {
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = clRed;
   canvas.Ellipse(10, 12, 26, 28);  // a vertex circle at (18, 20)
-  int minX = 99, maxX = -1, minY = 99, maxY = -1;
+  EXPECT_EQ(test::FindInk(bitmap, 0, 0, 40, 40), (test::InkBox{10, 12, 25, 27}));
+  // Mirrored about both axes of the box.
   for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) {
-      if (bitmap.Pixel(x, y) != clWhite) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
-      // Mirrored about both axes of the box.
-      if (x > 35) {
-        continue;
-      }
+    for (int x = 0; x <= 35; ++x) {
       EXPECT_EQ(bitmap.Pixel(x, y), bitmap.Pixel(35 - x, y)) << x << "," << y;
       EXPECT_EQ(bitmap.Pixel(x, y), bitmap.Pixel(x, 39 - y)) << x << "," << y;
     }
   }
-  EXPECT_EQ(minX, 10);
-  EXPECT_EQ(maxX, 25);
-  EXPECT_EQ(minY, 12);
-  EXPECT_EQ(maxY, 27);
   // The outline reaches all four sides; the centre is filled with the brush.
   EXPECT_EQ(bitmap.Pixel(10, 20), clBlack);
   EXPECT_EQ(bitmap.Pixel(25, 20), clBlack);

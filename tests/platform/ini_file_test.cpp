@@ -3,39 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "support/temp_dir.h"
 
 namespace grafwalk {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    Path = fs::temp_directory_path() /
-           ("grafwalk-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Path);
-    fs::create_directories(Path);
-  }
-  ~TempDir() { fs::remove_all(Path); }
-  fs::path operator/(const std::string& name) const { return Path / name; }
-  fs::path Path;
-};
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 
 TEST(TIniFile, ReadsIntegersByTheRules) {
   TIniFile ini = TIniFile::FromText(

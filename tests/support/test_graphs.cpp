@@ -1,5 +1,6 @@
 #include "support/test_graphs.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "search/breadth_step.h"
@@ -78,6 +79,21 @@ std::vector<int> VisitedVertices(const SearchState& state) {
     }
   }
   return marked;
+}
+
+InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
+  InkBox box{x1, y1, x0 - 1, y0 - 1};
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (bitmap.Pixel(x, y) != clWhite) {
+        box.Left = std::min(box.Left, x);
+        box.Right = std::max(box.Right, x);
+        box.Top = std::min(box.Top, y);
+        box.Bottom = std::max(box.Bottom, y);
+      }
+    }
+  }
+  return box;
 }
 
 std::vector<int> BestPathOf(const SearchState& state) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/graph_store.h"
+#include "platform/bitmap.h"
 #include "search/run_boundary.h"
 #include "search/search_tree.h"
 
@@ -26,6 +27,14 @@ int StepToEnd(SearchState& state, const GraphStore& store);
 std::string TreeText(const SearchState& state);
 
 std::vector<int> VisitedVertices(const SearchState& state);
+
+// The smallest box holding every pixel that is not white within the columns
+// x0..x1-1 and the rows y0..y1-1 of bitmap, edges included.
+struct InkBox {
+  int Left = 0, Top = 0, Right = -1, Bottom = -1;
+  friend bool operator==(const InkBox&, const InkBox&) = default;
+};
+InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1);
 std::vector<int> BestPathOf(const SearchState& state);
 
 // Records every call, as "interval 5", "form off", "refresh", "message ...".
