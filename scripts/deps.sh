@@ -5,6 +5,7 @@ grafwalk_packages=(
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-qpa-plugins libqt6test6 fonts-dejavu-core
   xvfb xdotool imagemagick
+  libgif-dev
   clang libclang-rt-14-dev
 )
 
