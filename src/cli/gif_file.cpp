@@ -2,9 +2,14 @@
 
 #include <gif_lib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace grafwalk::cli {
@@ -120,9 +125,17 @@ std::optional<std::string> WriteGif(const PictureDeltas& pictures, int frameDela
   if (pictures.Deltas().empty()) {
     return std::string("no pictures");
   }
+  // giflib would create the file readable by its owner only; an ordinary
+  // file is made here instead.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    return "cannot write " + path + ": " + std::strerror(errno);
+  }
   int error = 0;
-  GifHandle gif(EGifOpenFileName(path.c_str(), false, &error));
+  GifHandle gif(EGifOpenFileHandle(fd, &error));
   if (!gif) {
+    close(fd);
+    std::remove(path.c_str());
     return "cannot write " + path + ": " + GifErrorString(error);
   }
   std::optional<std::string> failure = Write(pictures, frameDelay, std::move(gif));

@@ -56,6 +56,8 @@ class HeadlessHost : public HeadlessBoundary {
 
   void BeginTick() {
     ++Report.Ticks;
+    Record = TickRecord{};
+    Record.Number = Report.Ticks;
     Line.clear();
     Done = false;
     MarkedBefore = State.Visited;
@@ -66,7 +68,17 @@ class HeadlessHost : public HeadlessBoundary {
     Observe();
     if (Done) {
       Line.push_back("done");
+      Record.Finished = true;
+      for (int v = 1; v <= kMaxSlot; ++v) {
+        if (State.Visited[v]) {
+          Record.FinalMarks.push_back(v);
+        }
+      }
+      for (const auto& [parent, child] : TreePairs(State)) {
+        Record.FinalTree.push_back({parent, child});
+      }
     }
+    Report.Records.push_back(Record);
     std::string text = "tick " + std::to_string(Report.Ticks) + ":";
     for (std::size_t i = 0; i < Line.size(); ++i) {
       text += (i == 0 ? " " : "; ") + Line[i];
@@ -93,8 +105,11 @@ class HeadlessHost : public HeadlessBoundary {
     }
     if (!marked.empty()) {
       Line.push_back("marked " + Joined(marked));
+      Record.Marked.assign(marked.begin(), marked.end());
     }
     if (Best() != BestBefore && State.BestCount > 0) {
+      const std::vector<int> best = Best();
+      Record.Best = BestPathRecord{{best.begin(), best.end()}, State.BestLength, State.BestCount};
       Line.push_back("best " + Joined(Best()) + " (length " + std::to_string(State.BestLength) +
                      ", count " + std::to_string(State.BestCount) + ")");
     }
@@ -110,6 +125,7 @@ class HeadlessHost : public HeadlessBoundary {
         }
         if (node.Depth >= 2) {
           added.push_back(std::to_string(node.Parent->TopNo) + "-" + std::to_string(node.TopNo));
+          Record.NewArcs.push_back({node.Parent->TopNo, node.TopNo});
         }
       });
     }
@@ -129,6 +145,7 @@ class HeadlessHost : public HeadlessBoundary {
   std::array<bool, kSlotCount> MarkedBefore{};
   std::vector<int> BestBefore;
   std::vector<std::string> Line;
+  TickRecord Record;
   // No node is released while a run goes on, so addresses name nodes.
   std::set<const TGraf*> Seen;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/graph_store.h"
+#include "model/tick_record.h"
 #include "search/run_boundary.h"
 #include "search/run_setup.h"
 #include "search/search_tree.h"
@@ -19,6 +20,7 @@ struct RunReport {
   int Ticks = 0;
   std::vector<int> Order;             // vertices as first marked
   std::vector<std::string> TickLines;  // one per tick
+  std::vector<TickRecord> Records;     // one per tick, the same facts
 };
 
 // Runs the set-up and every tick to the end with no window and no waiting.

@@ -6,6 +6,7 @@
 #include "cli/cli_options.h"
 #include "cli/headless_run.h"
 #include "cli/png_file.h"
+#include "cli/replay_output.h"
 #include "graph/graph_file.h"
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
@@ -89,11 +90,18 @@ int Run(const cli::Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.FramesDir, ec);
   }
+  cli::ReplayOutput replay(options);
+  if (replay.Wanted()) {
+    replay.AddPicture(DrawGraf(store, state, glyphs));
+  }
   bool framesFailed = false;
   const cli::RunReport report = cli::RunHeadless(state, store, options.Inputs, [&](int tick) {
     if (!options.FramesDir.empty() && !framesFailed &&
         !cli::WritePng(DrawGraf(store, state, glyphs), FrameName(options.FramesDir, tick))) {
       framesFailed = true;
+    }
+    if (replay.Wanted()) {
+      replay.AddPicture(DrawGraf(store, state, glyphs));
     }
   });
   if (report.Setup != SetupResult::Started) {
@@ -107,6 +115,15 @@ int Run(const cli::Options& options) {
   if (!options.PngFile.empty() && !cli::WritePng(DrawGraf(store, state, glyphs), options.PngFile)) {
     std::cerr << "grafwalk-cli: cannot write " << options.PngFile << "\n";
     return 1;
+  }
+  if (replay.Wanted()) {
+    const cli::ReplayRun run{options.Inputs, state.StartTop, state.EndTop};
+    const cli::ReplayResult result{report.Order, BestPathOf(state), state.BestLength,
+                                   state.BestCount};
+    if (const auto failure = replay.Write(run, report.Records, result)) {
+      std::cerr << "grafwalk-cli: " << *failure << "\n";
+      return 1;
+    }
   }
   if (options.Trace) {
     for (const std::string& line : report.TickLines) {
