@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds grafwalk and runs every test.
-#   ./scripts/test.sh             the normal build, in build/
+#   ./scripts/test.sh             the normal build, in build/, then the
+#                                 browser tests (scripts/browser-test.sh)
 #   ./scripts/test.sh --sanitize  the same with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
@@ -32,3 +33,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The pages run in a real browser once, against the plain build.
+if [ "$sanitize" = OFF ]; then
+  ./scripts/browser-test.sh "$build"
+fi

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Makes docs/replay-example.gif, the README's example of --gif: a
+# breadth-first traversal of docs/sample.ini from vertex 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+grafwalk_install_deps
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target grafwalk-cli
+build/src/cli/grafwalk-cli --walk --breadth --from 1 --delay 700 \
+  --gif docs/replay-example.gif docs/sample.ini >/dev/null
+echo "wrote docs/replay-example.gif"
