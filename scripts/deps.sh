@@ -5,8 +5,9 @@ declare -gA grafwalk_package_groups=(
   # compile grafwalk and grafwalk-cli (giflib writes grafwalk-cli's --gif) and
   # make the manual pages (with groff's preconv)
   [build]="cmake g++ make qt6-base-dev libgif-dev groff-base"
-  # start the window: Qt's X11 platform plugin and a font with Cyrillic
-  [run]="qt6-qpa-plugins fonts-dejavu-core"
+  # start the window: a font with Cyrillic (Qt's X11 and offscreen platform
+  # plugins come with its libraries)
+  [run]="fonts-dejavu-core"
   # the GoogleTest and Qt Test suites and the benchmarks built beside them
   [test]="googletest libgtest-dev libbenchmark-dev libqt6test6"
   # the X11 end-to-end test and the screenshots

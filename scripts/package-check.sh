@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/package.sh
 source scripts/deps.sh
-grafwalk_install_deps package
+grafwalk_install_deps run package
 
 deb=$(ls build-package/grafwalk_*.deb)
 work=$(mktemp -d)
