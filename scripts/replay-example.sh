@@ -4,9 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-grafwalk_install_deps
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target grafwalk-cli
+grafwalk_install_deps build run
+grafwalk_build_program
 build/src/cli/grafwalk-cli --walk --breadth --from 1 --delay 700 \
   --gif docs/replay-example.gif docs/sample.ini >/dev/null
 echo "wrote docs/replay-example.gif"

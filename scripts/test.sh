@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds grafwalk and runs every test.
-#   ./scripts/test.sh             the normal build, in build/, then the
-#                                 browser tests (scripts/browser-test.sh)
-#   ./scripts/test.sh --sanitize  the same with AddressSanitizer and
+#   ./scripts/test.sh             the normal build, in build/, then the browser
+#                                 tests (scripts/browser-test.sh), the Debian
+#                                 package and its checks (scripts/package-check.sh)
+#   ./scripts/test.sh --sanitize  the same suites with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,22 +19,25 @@ for arg in "$@"; do
   esac
 done
 
-grafwalk_install_deps
+grafwalk_install_deps build run test e2e browser web package
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$build_type" -DGRAFWALK_WERROR="$werror" \
-  -DGRAFWALK_SANITIZE="$sanitize" -DGRAFWALK_BENCH=ON
-cmake --build "$build" -j "$(nproc)"
+  -DGRAFWALK_SANITIZE="$sanitize" -DGRAFWALK_TESTS=ON -DGRAFWALK_BENCH=ON
+cmake --build "$build" -j "$(grafwalk_jobs)"
 
 # Any sanitizer report ends the test that made it with a failure.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-# The pages run in a real browser once, against the plain build.
+ctest --test-dir "$build" --output-on-failure -j "$(grafwalk_jobs)"
+
+# The pages run in a real browser once, against the plain build; the package
+# is built without sanitizers. The sanitizer run leaves both out.
 if [ "$sanitize" = OFF ]; then
   ./scripts/browser-test.sh "$build"
+  ./scripts/package-check.sh
 fi
