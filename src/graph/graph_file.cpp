@@ -27,7 +27,8 @@ std::string ResolveIniFileName(std::string_view executableFolder,
   return path + "default.ini";
 }
 
-void LoadGraph(GraphStore& store, TIniFile& ini) {
+LoadResult LoadGraph(GraphStore& store, TIniFile& ini) {
+  const IniReadResult& read = ini.ReadResult();
   for (int n = 1; n <= kMaxSlot; ++n) {
     const std::string key = SlotKey(n);
     store.Top[n].X = ini.ReadInteger(kTopX, key, 0);
@@ -35,11 +36,20 @@ void LoadGraph(GraphStore& store, TIniFile& ini) {
     store.Arc[n].X = ini.ReadInteger(kArcTopA, key, 0);
     store.Arc[n].Y = ini.ReadInteger(kArcTopB, key, 0);
   }
+  switch (read.Status) {
+    case IniReadStatus::Read:
+      return {};
+    case IniReadStatus::Missing:
+      return {LoadStatus::Missing, read.Reason};
+    case IniReadStatus::Unreadable:
+      break;
+  }
+  return {LoadStatus::Unreadable, read.Reason};
 }
 
-void LoadGraph(GraphStore& store, const std::string& iniFileName) {
+LoadResult LoadGraph(GraphStore& store, const std::string& iniFileName) {
   TIniFile ini(iniFileName);
-  LoadGraph(store, ini);
+  return LoadGraph(store, ini);
 }
 
 void WriteGraph(const GraphStore& store, TIniFile& ini) {

@@ -142,17 +142,17 @@ TEST_F(GraphFileTest, FailedSaveNamesThePathAndLeavesTheOldFile) {
 }
 
 TEST_F(GraphFileTest, LargeGarbageFileLoadsWithoutHarm) {
+  const std::string tail = "\n[Top.X]\nvalue1=321\n[Top.Y]\nvalue1=9\n";
   std::string junk;
-  junk.reserve(8 << 20);
-  for (int i = 0; junk.size() < (8u << 20); ++i) {
+  for (int i = 0; junk.size() < TIniFile::MaxFileSize - tail.size() - 80; ++i) {
     junk += "[s" + std::to_string(i % 977) + "]\nk" + std::to_string(i) + "=" +
             std::string(40, static_cast<char>('a' + i % 26)) + "\n";
     junk += static_cast<char>(i % 256);
   }
-  junk += "\n[Top.X]\nvalue1=321\n[Top.Y]\nvalue1=9\n";
-  Write(junk);
+  junk.resize(TIniFile::MaxFileSize - tail.size(), '\n');
+  Write(junk + tail);
   GraphStore store;
-  LoadGraph(store, File);
+  EXPECT_EQ(LoadGraph(store, File).Status, LoadStatus::Read);
   EXPECT_EQ(store.Top[1], (TPair{321, 9}));
 }
 
