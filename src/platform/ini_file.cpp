@@ -1,7 +1,10 @@
 #include "platform/ini_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 #include <system_error>
@@ -28,21 +31,75 @@ constexpr const char* kNotRegular = "not a regular file";
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
-unsigned char LowerAscii(char ch) {
-  const auto byte = static_cast<unsigned char>(ch);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
+// Name lookups are the inner loop of reading and writing. They index plain
+// arrays through pointers and look letters up in a table, which keeps the
+// comparisons that a fuzzer traces to one or two a byte.
+constexpr std::array<unsigned char, 256> kLowerAscii = [] {
+  std::array<unsigned char, 256> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i - 'A' + 'a' : i);
+  }
+  return table;
+}();
 
-int CompareNoCase(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const unsigned char ca = LowerAscii(a[i]);
-    const unsigned char cb = LowerAscii(b[i]);
-    if (ca != cb) {
-      return ca < cb ? -1 : 1;
+unsigned char LowerAscii(char ch) { return kLowerAscii.data()[static_cast<unsigned char>(ch)]; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  const char* p = a.data();
+  const char* q = b.data();
+  for (const char* end = p + a.size(); p != end; ++p, ++q) {
+    if (LowerAscii(*p) != LowerAscii(*q)) {
+      return false;
     }
   }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  return true;
+}
+
+// FNV-1a over the name in lower case, seeded with the section for keys, and
+// mixed at the end so that its low bits can pick the slot.
+std::uint64_t NameHash(std::string_view name, std::uint64_t seed) {
+  std::uint64_t hash = 14695981039346656037ULL ^ seed;
+  for (const char *p = name.data(), *end = p + name.size(); p != end; ++p) {
+    hash = (hash ^ LowerAscii(*p)) * 1099511628211ULL;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDULL;
+  return hash ^ (hash >> 33);
+}
+
+std::uint64_t KeySeed(std::uint32_t sectionNo) {
+  return (std::uint64_t{sectionNo} + 1) * 0x9E3779B97F4A7C15ULL;
+}
+
+std::size_t SlotsFor(std::size_t count) { return std::bit_ceil(std::max<std::size_t>(8, 2 * count)); }
+
+// The slot of the entry for which same() holds, or else the free slot where
+// such an entry goes. An index is at most half full, so there is always one.
+template <typename Same>
+std::size_t SlotOf(const std::vector<std::uint32_t>& slots, std::uint64_t hash, Same same) {
+  const std::uint32_t* slot = slots.data();
+  const std::size_t mask = slots.size() - 1;
+  std::size_t i = hash & mask;
+  while (slot[i] != 0 && !same(slot[i] - 1)) {
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
+// Makes room for one more entry. Every number below index.Count is in the
+// index, so hashOf is all that a larger one needs.
+template <typename Index, typename HashOf>
+void MakeRoom(Index& index, HashOf hashOf) {
+  if (2 * (index.Count + 1) <= index.Slots.size()) {
+    return;
+  }
+  index.Slots.assign(SlotsFor(index.Count + 1), 0);
+  for (std::uint32_t no = 0; no < index.Count; ++no) {
+    index.Slots[SlotOf(index.Slots, hashOf(no), [](std::uint32_t) { return false; })] = no + 1;
+  }
 }
 
 std::string_view Trim(std::string_view text) {
@@ -71,27 +128,59 @@ struct LineSpan {
 };
 
 std::size_t LineEnd(std::string_view bytes, std::size_t from) {
-  while (from < bytes.size() && bytes[from] != '\n' && bytes[from] != '\r') {
+  const char* data = bytes.data();
+  while (from < bytes.size() && data[from] != '\n' && data[from] != '\r') {
     ++from;
   }
   return from;
 }
 
-LineSpan LineAt(std::string_view bytes, std::size_t start) {
-  LineSpan line{start, LineEnd(bytes, start), 0};
-  const std::string_view rest = bytes.substr(line.End);
-  if (rest.empty()) {
-    line.Next = line.End;
-  } else if (rest.starts_with("\r\r\n")) {
+// The line that starts at start and whose text ends at end.
+LineSpan LineAt(std::string_view bytes, std::size_t start, std::size_t end) {
+  LineSpan line{start, end, end};
+  const auto at = [&](std::size_t i, char ch) { return i < bytes.size() && bytes.data()[i] == ch; };
+  if (end == bytes.size()) {
+    return line;
+  }
+  if (at(end, '\r') && at(end + 1, '\n')) {
+    line.Next = end + 2;
+  } else if (at(end, '\r') && at(end + 1, '\r') && at(end + 2, '\n')) {
     // What a CR LF file becomes after a second conversion of its line ends.
-    line.Next = line.End + 3;
-  } else if (rest.starts_with("\r\n")) {
-    line.Next = line.End + 2;
+    line.Next = end + 3;
   } else {
-    line.Next = line.End + 1;
+    line.Next = end + 1;
   }
   return line;
 }
+
+// Finds the next CR or LF with memchr, remembering where the next of each is,
+// so that the whole text is searched once for each.
+class LineEndFinder {
+ public:
+  explicit LineEndFinder(std::string_view bytes)
+      : Bytes(bytes), NextCr(Find('\r', 0)), NextLf(Find('\n', 0)) {}
+
+  std::size_t From(std::size_t pos) {
+    if (NextCr < pos) {
+      NextCr = Find('\r', pos);
+    }
+    if (NextLf < pos) {
+      NextLf = Find('\n', pos);
+    }
+    return std::min(NextCr, NextLf);
+  }
+
+ private:
+  std::size_t Find(char ch, std::size_t pos) const {
+    const void* hit = std::memchr(Bytes.data() + pos, ch, Bytes.size() - pos);
+    return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - Bytes.data())
+                          : Bytes.size();
+  }
+
+  std::string_view Bytes;
+  std::size_t NextCr;
+  std::size_t NextLf;
+};
 
 enum class LineKind { Other, Header, Key };
 
@@ -102,22 +191,23 @@ struct LineInfo {
 };
 
 LineInfo Classify(std::string_view bytes, const LineSpan& line) {
+  const char* data = bytes.data();
   std::size_t start = line.Start;
   std::size_t end = line.End;
-  while (start < end && IsBlank(bytes[start])) {
+  while (start < end && IsBlank(data[start])) {
     ++start;
   }
-  while (end > start && IsBlank(bytes[end - 1])) {
+  while (end > start && IsBlank(data[end - 1])) {
     --end;
   }
-  if (start == end || bytes[start] == ';') {
+  if (start == end || data[start] == ';') {
     return {};
   }
   const auto trimmedName = [&](std::size_t from, std::size_t to, LineKind kind) {
-    while (from < to && IsBlank(bytes[from])) {
+    while (from < to && IsBlank(data[from])) {
       ++from;
     }
-    while (to > from && IsBlank(bytes[to - 1])) {
+    while (to > from && IsBlank(data[to - 1])) {
       --to;
     }
     return LineInfo{kind, from, to};
@@ -140,8 +230,9 @@ LineInfo Classify(std::string_view bytes, const LineSpan& line) {
 
 template <typename Visit>
 void ForEachLine(std::string_view bytes, std::size_t start, Visit visit) {
+  LineEndFinder ends(bytes);
   while (start < bytes.size()) {
-    const LineSpan line = LineAt(bytes, start);
+    const LineSpan line = LineAt(bytes, start, ends.From(start));
     visit(line, Classify(bytes, line));
     start = line.Next;
   }
@@ -446,6 +537,7 @@ TIniFile TIniFile::FromText(std::string_view text) {
   ini.ReadDone = true;
   if (text.size() > MaxFileSize) {
     ini.ReadState = {IniReadStatus::Unreadable, kTooLarge};
+    ini.SetBytes(std::string());
   } else {
     ini.SetBytes(std::string(text));
   }
@@ -464,9 +556,8 @@ void TIniFile::EnsureRead() {
   ReadDone = true;
   std::string bytes;
   ReadState = ReadWholeFile(Path, bytes);
-  if (ReadState.Status == IniReadStatus::Read) {
-    SetBytes(std::move(bytes));
-  }
+  // A file that was not read starts as an empty text.
+  SetBytes(ReadState.Status == IniReadStatus::Read ? std::move(bytes) : std::string());
 }
 
 void TIniFile::SetBytes(std::string bytes) {
@@ -475,75 +566,8 @@ void TIniFile::SetBytes(std::string bytes) {
   Parse();
 }
 
-void TIniFile::Parse() {
-  const std::string_view bytes(Bytes.data(), FileEnd);
-  BodyStart = bytes.starts_with(kByteOrderMark) ? static_cast<std::uint32_t>(kByteOrderMark.size())
-                                                : 0;
-  const LineSpan first = LineAt(bytes, BodyStart);
-  if (first.Next > first.End) {
-    DefaultEol = bytes.substr(first.End, first.Next - first.End);
-  }
-
-  // Counted first, so that the tables are allocated once at their size.
-  std::size_t headers = 0;
-  std::size_t keys = 0;
-  ForEachLine(bytes, BodyStart, [&](const LineSpan&, const LineInfo& info) {
-    headers += info.Kind == LineKind::Header ? 1 : 0;
-    keys += info.Kind == LineKind::Key && headers > 0 ? 1 : 0;
-  });
-  Sections.reserve(headers);
-  Keys.reserve(keys);
-  ForEachLine(bytes, BodyStart, [&](const LineSpan& line, const LineInfo& info) {
-    const Span name{static_cast<std::uint32_t>(info.NameStart),
-                    static_cast<std::uint32_t>(info.NameEnd)};
-    const auto next = static_cast<std::uint32_t>(line.Next);
-    if (info.Kind == LineKind::Header) {
-      Sections.push_back(Section{name, next});
-    } else if (info.Kind == LineKind::Key && !Sections.empty()) {
-      Keys.push_back(Key{static_cast<std::uint32_t>(Sections.size() - 1), name});
-      Sections.back().InsertAt = next;
-    }
-  });
-
-  const auto sectionLess = [this](std::uint32_t a, std::uint32_t b) {
-    return CompareNoCase(View(Sections[a].Name), View(Sections[b].Name)) < 0;
-  };
-  const auto sectionSame = [this](std::uint32_t a, std::uint32_t b) {
-    return CompareNoCase(View(Sections[a].Name), View(Sections[b].Name)) == 0;
-  };
-  SectionOrder.resize(Sections.size());
-  std::iota(SectionOrder.begin(), SectionOrder.end(), 0U);
-  std::stable_sort(SectionOrder.begin(), SectionOrder.end(), sectionLess);
-  SectionOrder.erase(std::unique(SectionOrder.begin(), SectionOrder.end(), sectionSame),
-                     SectionOrder.end());
-  if (SectionOrder.size() < Sections.size()) {
-    // Later copies of a section stay in the text but are never read.
-    std::vector<bool> firstCopy(Sections.size());
-    for (const std::uint32_t sectionNo : SectionOrder) {
-      firstCopy[sectionNo] = true;
-    }
-    std::erase_if(Keys, [&](const Key& key) { return !firstCopy[key.SectionNo]; });
-  }
-  FileKeyCount = static_cast<std::uint32_t>(Keys.size());
-
-  const auto keyLess = [this](std::uint32_t a, std::uint32_t b) {
-    if (Keys[a].SectionNo != Keys[b].SectionNo) {
-      return Keys[a].SectionNo < Keys[b].SectionNo;
-    }
-    return CompareNoCase(View(Keys[a].Name), View(Keys[b].Name)) < 0;
-  };
-  const auto keySame = [this](std::uint32_t a, std::uint32_t b) {
-    return Keys[a].SectionNo == Keys[b].SectionNo &&
-           CompareNoCase(View(Keys[a].Name), View(Keys[b].Name)) == 0;
-  };
-  KeyOrder.resize(Keys.size());
-  std::iota(KeyOrder.begin(), KeyOrder.end(), 0U);
-  std::stable_sort(KeyOrder.begin(), KeyOrder.end(), keyLess);
-  KeyOrder.erase(std::unique(KeyOrder.begin(), KeyOrder.end(), keySame), KeyOrder.end());
-}
-
 std::string_view TIniFile::View(Span span) const {
-  return std::string_view(Bytes).substr(span.Start, span.End - span.Start);
+  return {Bytes.data() + span.Start, std::size_t{span.End} - span.Start};
 }
 
 TIniFile::Span TIniFile::Append(std::string_view text) {
@@ -552,29 +576,89 @@ TIniFile::Span TIniFile::Append(std::string_view text) {
   return Span{start, static_cast<std::uint32_t>(Bytes.size())};
 }
 
+std::uint64_t TIniFile::SectionHash(std::uint32_t sectionNo) const {
+  return NameHash(View(Sections[sectionNo].Name), 0);
+}
+
+std::uint64_t TIniFile::KeyHash(std::uint32_t keyNo) const {
+  return NameHash(View(Keys[keyNo].Name), KeySeed(Keys[keyNo].SectionNo));
+}
+
 std::optional<std::uint32_t> TIniFile::FindSection(std::string_view name) const {
-  const auto it = std::lower_bound(
-      SectionOrder.begin(), SectionOrder.end(), name, [this](std::uint32_t no, std::string_view n) {
-        return CompareNoCase(View(Sections[no].Name), n) < 0;
-      });
-  if (it == SectionOrder.end() || CompareNoCase(View(Sections[*it].Name), name) != 0) {
-    return std::nullopt;
-  }
-  return *it;
+  const std::uint32_t entry =
+      SectionIndex.Slots[SlotOf(SectionIndex.Slots, NameHash(name, 0), [&](std::uint32_t no) {
+        return EqualNoCase(View(Sections[no].Name), name);
+      })];
+  return entry != 0 ? std::optional<std::uint32_t>(entry - 1) : std::nullopt;
 }
 
 std::optional<std::uint32_t> TIniFile::FindKey(std::uint32_t sectionNo,
                                                std::string_view name) const {
-  const auto before = [&](std::uint32_t no) {
-    return Keys[no].SectionNo != sectionNo ? Keys[no].SectionNo < sectionNo
-                                           : CompareNoCase(View(Keys[no].Name), name) < 0;
-  };
-  const auto it = std::partition_point(KeyOrder.begin(), KeyOrder.end(), before);
-  if (it == KeyOrder.end() || Keys[*it].SectionNo != sectionNo ||
-      CompareNoCase(View(Keys[*it].Name), name) != 0) {
-    return std::nullopt;
+  const std::uint32_t entry = KeyIndex.Slots[SlotOf(
+      KeyIndex.Slots, NameHash(name, KeySeed(sectionNo)), [&](std::uint32_t no) {
+        return Keys[no].SectionNo == sectionNo && EqualNoCase(View(Keys[no].Name), name);
+      })];
+  return entry != 0 ? std::optional<std::uint32_t>(entry - 1) : std::nullopt;
+}
+
+template <typename Make>
+std::pair<std::uint32_t, bool> TIniFile::SectionFor(std::string_view name, Make make) {
+  MakeRoom(SectionIndex, [this](std::uint32_t no) { return SectionHash(no); });
+  std::uint32_t& entry =
+      SectionIndex.Slots[SlotOf(SectionIndex.Slots, NameHash(name, 0), [&](std::uint32_t no) {
+        return EqualNoCase(View(Sections[no].Name), name);
+      })];
+  if (entry != 0) {
+    return {entry - 1, false};
   }
-  return *it;
+  Sections.push_back(make());
+  entry = static_cast<std::uint32_t>(Sections.size());
+  ++SectionIndex.Count;
+  return {entry - 1, true};
+}
+
+template <typename Make>
+std::uint32_t TIniFile::KeyFor(std::uint32_t sectionNo, std::string_view name, Make make) {
+  MakeRoom(KeyIndex, [this](std::uint32_t no) { return KeyHash(no); });
+  std::uint32_t& entry = KeyIndex.Slots[SlotOf(
+      KeyIndex.Slots, NameHash(name, KeySeed(sectionNo)), [&](std::uint32_t no) {
+        return Keys[no].SectionNo == sectionNo && EqualNoCase(View(Keys[no].Name), name);
+      })];
+  if (entry == 0) {
+    Keys.push_back(Key{sectionNo, make(), {}});
+    entry = static_cast<std::uint32_t>(Keys.size());
+    ++KeyIndex.Count;
+  }
+  return entry - 1;
+}
+
+void TIniFile::Parse() {
+  const std::string_view bytes(Bytes.data(), FileEnd);
+  BodyStart = bytes.starts_with(kByteOrderMark) ? static_cast<std::uint32_t>(kByteOrderMark.size())
+                                                : 0;
+  const LineSpan first = LineAt(bytes, BodyStart, LineEnd(bytes, BodyStart));
+  if (first.Next > first.End) {
+    DefaultEol = bytes.substr(first.End, first.Next - first.End);
+  }
+
+  SectionIndex.Slots.assign(SlotsFor(0), 0);
+  KeyIndex.Slots.assign(SlotsFor(0), 0);
+  // The section whose keys count; none before the first header and in a later
+  // copy of a section, which stays in the text but is never read.
+  std::optional<std::uint32_t> current;
+  ForEachLine(bytes, BodyStart, [&](const LineSpan& line, const LineInfo& info) {
+    const Span name{static_cast<std::uint32_t>(info.NameStart),
+                    static_cast<std::uint32_t>(info.NameEnd)};
+    const auto next = static_cast<std::uint32_t>(line.Next);
+    if (info.Kind == LineKind::Header) {
+      const auto [sectionNo, added] = SectionFor(View(name), [&] { return Section{name, next}; });
+      current = added ? std::optional<std::uint32_t>(sectionNo) : std::nullopt;
+    } else if (info.Kind == LineKind::Key && current) {
+      Sections[*current].InsertAt = next;
+      KeyFor(*current, View(name), [&] { return name; });
+    }
+  });
+  FileKeyCount = static_cast<std::uint32_t>(Keys.size());
 }
 
 // The value of a key line of the file: after the '=' and the blanks behind
@@ -602,10 +686,9 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
   if (!keyNo) {
     return defaultValue;
   }
-  const auto written = Written.find(*keyNo);
-  const std::string_view value = written != Written.end()
-                                     ? std::string_view(written->second)
-                                     : Unquote(Trim(View(ValueOf(Keys[*keyNo]))));
+  const Key& found = Keys[*keyNo];
+  const std::string_view value =
+      found.Written.End != 0 ? View(found.Written) : Unquote(Trim(View(ValueOf(found))));
   return TryStrToInt(value).value_or(defaultValue);
 }
 
@@ -613,40 +696,22 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key,
                             std::int32_t value) {
   EnsureRead();
   Changed = true;
-  std::optional<std::uint32_t> sectionNo = FindSection(section);
-  if (!sectionNo) {
-    sectionNo = static_cast<std::uint32_t>(Sections.size());
-    Sections.push_back(Section{Append(section), kAtEnd});
-    const auto at = std::lower_bound(
-        SectionOrder.begin(), SectionOrder.end(), section,
-        [this](std::uint32_t no, std::string_view n) {
-          return CompareNoCase(View(Sections[no].Name), n) < 0;
-        });
-    SectionOrder.insert(at, *sectionNo);
+  const std::uint32_t sectionNo =
+      SectionFor(section, [&] { return Section{Append(section), kAtEnd}; }).first;
+  const std::uint32_t keyNo = KeyFor(sectionNo, key, [&] { return Append(key); });
+  // Room for the longest value once, so that later writes of the key reuse it.
+  constexpr std::string_view kLongest = "-2147483648";
+  if (Keys[keyNo].Written.End == 0) {
+    Keys[keyNo].Written = Append(kLongest);
   }
-  std::optional<std::uint32_t> keyNo = FindKey(*sectionNo, key);
-  if (!keyNo) {
-    keyNo = static_cast<std::uint32_t>(Keys.size());
-    Keys.push_back(Key{*sectionNo, Append(key)});
-    const auto at = std::partition_point(KeyOrder.begin(), KeyOrder.end(), [&](std::uint32_t no) {
-      return Keys[no].SectionNo != *sectionNo ? Keys[no].SectionNo < *sectionNo
-                                              : CompareNoCase(View(Keys[no].Name), key) < 0;
-    });
-    KeyOrder.insert(at, *keyNo);
-  }
-  Written[*keyNo] = IntToStr(value);
+  const std::string text = IntToStr(value);
+  Span& written = Keys[keyNo].Written;
+  std::copy(text.begin(), text.end(), Bytes.begin() + written.Start);
+  written.End = written.Start + static_cast<std::uint32_t>(text.size());
 }
 
 std::string TIniFile::Text() {
   EnsureRead();
-  // Values rewritten in the file's own key lines, in file order.
-  std::vector<std::uint32_t> rewritten;
-  for (const auto& [keyNo, value] : Written) {
-    if (keyNo < FileKeyCount) {
-      rewritten.push_back(keyNo);
-    }
-  }
-  std::sort(rewritten.begin(), rewritten.end());
   // Added keys by section, in the order they were added; the file's sections
   // come first and in file order, the added sections after them.
   std::vector<std::uint32_t> added(Keys.size() - FileKeyCount);
@@ -656,7 +721,7 @@ std::string TIniFile::Text() {
   });
 
   std::string out;
-  out.reserve(Bytes.size() + 16 * Written.size());
+  out.reserve(Bytes.size());
   std::size_t cursor = 0;
   const auto copyTo = [&](std::size_t end) {
     out.append(Bytes, cursor, end - cursor);
@@ -673,7 +738,13 @@ std::string TIniFile::Text() {
   const auto addKeysOfSection = [&] {
     const std::uint32_t sectionNo = Keys[*nextAdded].SectionNo;
     for (; nextAdded != added.end() && Keys[*nextAdded].SectionNo == sectionNo; ++nextAdded) {
-      addLine(View(Keys[*nextAdded].Name), "=", Written.at(*nextAdded));
+      addLine(View(Keys[*nextAdded].Name), "=", View(Keys[*nextAdded].Written));
+    }
+    // A lone CR followed by the file's "\n" or "\r\n" would read as one line
+    // end with them and swallow a line; there the added line ends in CR LF.
+    const std::string_view after = std::string_view(Bytes.data(), FileEnd).substr(cursor);
+    if (DefaultEol == "\r" && (after.starts_with('\n') || after.starts_with("\r\n"))) {
+      out += '\n';
     }
   };
   // Keys added to the file's sections whose place comes before limit.
@@ -688,11 +759,15 @@ std::string TIniFile::Text() {
     }
   };
 
-  for (const std::uint32_t keyNo : rewritten) {
+  // Values rewritten in the file's own key lines, in file order.
+  for (std::uint32_t keyNo = 0; keyNo < FileKeyCount; ++keyNo) {
+    if (Keys[keyNo].Written.End == 0) {
+      continue;
+    }
     const Span value = ValueOf(Keys[keyNo]);
     addKeysBefore(value.Start);
     copyTo(value.Start);
-    out += Written.at(keyNo);
+    out += View(Keys[keyNo].Written);
     cursor = value.End;
   }
   addKeysBefore(std::size_t{FileEnd} + 1);

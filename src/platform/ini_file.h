@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace grafwalk {
@@ -81,6 +81,14 @@ class TIniFile {
   struct Key {
     std::uint32_t SectionNo = 0;
     Span Name;
+    Span Written;  // the value a write gave, in Bytes; empty until then
+  };
+
+  // Section or key numbers by a hash of the name: open addressing, at most
+  // half full, each slot the number + 1, or 0 when free.
+  struct NameIndex {
+    std::vector<std::uint32_t> Slots;
+    std::size_t Count = 0;
   };
 
   void EnsureRead();
@@ -88,8 +96,16 @@ class TIniFile {
   void Parse();
   std::string_view View(Span span) const;
   Span Append(std::string_view text);
+  std::uint64_t SectionHash(std::uint32_t sectionNo) const;
+  std::uint64_t KeyHash(std::uint32_t keyNo) const;
   std::optional<std::uint32_t> FindSection(std::string_view name) const;
   std::optional<std::uint32_t> FindKey(std::uint32_t sectionNo, std::string_view name) const;
+  // The same, but a missing one is added as make() gives it; for a section,
+  // whether it was added comes back too.
+  template <typename Make>
+  std::pair<std::uint32_t, bool> SectionFor(std::string_view name, Make make);
+  template <typename Make>
+  std::uint32_t KeyFor(std::uint32_t sectionNo, std::string_view name, Make make);
   Span ValueOf(const Key& key) const;
 
   std::string Path;
@@ -99,20 +115,19 @@ class TIniFile {
   IniReadResult ReadState;
 
   // The file as read, then the names of the sections and keys that writes
-  // added.
+  // added and the values they gave.
   std::string Bytes;
   std::uint32_t FileEnd = 0;
   std::uint32_t BodyStart = 0;  // past a byte-order mark
   std::string DefaultEol = "\n";
 
-  std::vector<Section> Sections;  // every header in file order, then the added sections
-  std::vector<Key> Keys;          // key lines of first sections in file order, then the added keys
+  // The first copy of each section and the first of each key name in it, in
+  // file order, then the ones that writes added.
+  std::vector<Section> Sections;
+  std::vector<Key> Keys;
   std::uint32_t FileKeyCount = 0;
-  // Section and key numbers sorted by name, first copies only, for lookups.
-  std::vector<std::uint32_t> SectionOrder;
-  std::vector<std::uint32_t> KeyOrder;
-  // The values that writes gave, by key number.
-  std::unordered_map<std::uint32_t, std::string> Written;
+  NameIndex SectionIndex;
+  NameIndex KeyIndex;
 };
 
 }  // namespace grafwalk

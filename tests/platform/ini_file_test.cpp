@@ -116,6 +116,17 @@ TEST(TIniFile, EveryCarriageReturnEndsALine) {
   EXPECT_EQ(ini.Text(), "[A]\r\r\nk=1\rj=-20\r\r\r\nm=3\rp=5\r\r\n[B]\rn=4\r\r\nq=6\r\r\n");
 }
 
+TEST(TIniFile, AnAddedLineNeverRunsIntoTheLineEndAfterIt) {
+  // A lone CR before the blank CR LF line would read back as CR CR LF.
+  TIniFile ini = TIniFile::FromText("[A]\rk=1\r\n\r\n[B]\r\nm=2\n\n");
+  ini.WriteInteger("A", "j", 3);
+  ini.WriteInteger("B", "n", 4);
+  EXPECT_EQ(ini.Text(), "[A]\rk=1\r\nj=3\r\n\r\n[B]\r\nm=2\nn=4\r\n\n");
+  TIniFile again = TIniFile::FromText(ini.Text());
+  EXPECT_EQ(again.ReadInteger("A", "j", 0), 3);
+  EXPECT_EQ(again.ReadInteger("B", "n", 0), 4);
+}
+
 TEST(TIniFile, AByteOrderMarkIsKeptButNotRead) {
   const std::string bom = "\xEF\xBB\xBF";
   TIniFile marked = TIniFile::FromText(bom + "[A]\nk=1\n");
