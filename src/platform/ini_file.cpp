@@ -74,7 +74,9 @@ std::uint64_t KeySeed(std::uint32_t sectionNo) {
   return (std::uint64_t{sectionNo} + 1) * 0x9E3779B97F4A7C15ULL;
 }
 
-std::size_t SlotsFor(std::size_t count) { return std::bit_ceil(std::max<std::size_t>(8, 2 * count)); }
+std::size_t SlotsFor(std::size_t count) {
+  return std::bit_ceil(std::max<std::size_t>(8, 2 * count));
+}
 
 // The slot of the entry for which same() holds, or else the free slot where
 // such an entry goes. An index is at most half full, so there is always one.

@@ -198,8 +198,8 @@ bool IsAddedLine(const RawLine& line, std::string_view addedEnd) {
     return std::find(std::begin(kSections), std::end(kSections), name) != std::end(kSections);
   }
   const std::size_t eq = text.find('=');
-  return eq != std::string_view::npos && text.substr(0, 5) == "value" && SlotOfKey(text.substr(0, eq)) > 0 &&
-         IsDecimal(text.substr(eq + 1));
+  return eq != std::string_view::npos && text.substr(0, 5) == "value" &&
+         SlotOfKey(text.substr(0, eq)) > 0 && IsDecimal(text.substr(eq + 1));
 }
 
 void CheckLinesKept(std::string_view original, std::string_view saved) {
