@@ -31,9 +31,8 @@ constexpr const char* kNotRegular = "not a regular file";
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
-// Name lookups are the inner loop of reading and writing. They index plain
-// arrays through pointers and look letters up in a table, which keeps the
-// comparisons that a fuzzer traces to one or two a byte.
+// Names are hashed and compared a byte at a time in the inner loop of reading
+// and writing; a table lowers a letter without a test of its own.
 constexpr std::array<unsigned char, 256> kLowerAscii = [] {
   std::array<unsigned char, 256> table{};
   for (std::size_t i = 0; i < table.size(); ++i) {
