@@ -42,7 +42,7 @@ class NoWindow : public HeadlessBoundary {
  public:
   void GrafRefresh() override {
     if (Store != nullptr) {
-      benchmark::DoNotOptimize(DrawGraf(*Store, *State, *Glyphs).Pixels().data());
+      benchmark::DoNotOptimize(DrawGraf(*Store, *State, *Glyphs).Bits());
     }
   }
 
@@ -120,7 +120,7 @@ SearchState MidRun(const GraphStore& store) {
 void BM_FillFloor(benchmark::State& bench) {
   for (auto _ : bench) {
     TBitmap bitmap(kPictureWidth, kPictureHeight, clWhite);
-    benchmark::DoNotOptimize(bitmap.Pixels().data());
+    benchmark::DoNotOptimize(bitmap.Bits());
   }
 }
 BENCHMARK(BM_FillFloor);
@@ -130,7 +130,7 @@ void BM_Picture(benchmark::State& bench) {
   const SearchState state = MidRun(store);
   const TImageList glyphs = MakeNumberGlyphs();
   for (auto _ : bench) {
-    benchmark::DoNotOptimize(DrawGraf(store, state, glyphs).Pixels().data());
+    benchmark::DoNotOptimize(DrawGraf(store, state, glyphs).Bits());
   }
 }
 BENCHMARK(BM_Picture);
@@ -145,7 +145,7 @@ void BM_Tick(benchmark::State& bench) {
     CopyState(middle, state);
     bench.ResumeTiming();
     DepthStep(state, store);
-    benchmark::DoNotOptimize(DrawGraf(store, state, glyphs).Pixels().data());
+    benchmark::DoNotOptimize(DrawGraf(store, state, glyphs).Bits());
   }
 }
 BENCHMARK(BM_Tick);

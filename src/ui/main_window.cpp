@@ -8,9 +8,9 @@
 #include "graph/graph_file.h"
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
+#include "qtimage/bitmap_image.h"
 #include "search/run_driver.h"
 #include "search/run_setup.h"
-#include "ui/bitmap_image.h"
 #include "ui/dialogs.h"
 
 namespace grafwalk {
@@ -159,8 +159,8 @@ void TForm1::FormCreate(const std::string& executableFolder,
 }
 
 void TForm1::GrafRefresh() {
-  Image1->SetPicture(ToQImage(DrawGraf(Store, State, ImageList1, Image1->width(),
-                                       Image1->height())));
+  const TBitmap picture = DrawGraf(Store, State, ImageList1, Image1->width(), Image1->height());
+  Image1->SetPicture(BitmapImage(picture).copy());
 }
 
 bool TForm1::FormCloseQuery() {

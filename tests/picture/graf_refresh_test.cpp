@@ -90,8 +90,7 @@ TEST_F(PictureTest, EmptySlotsAreNotDrawn) {
   only.Selected = 0;
   const TBitmap drawn = Draw();
   const TBitmap expected = DrawGraf(only, State, Glyphs);
-  EXPECT_TRUE(std::equal(drawn.Pixels().begin(), drawn.Pixels().end(), expected.Pixels().begin(),
-                         expected.Pixels().end()));
+  EXPECT_TRUE(drawn == expected);
 }
 
 TEST_F(PictureTest, ArcToAnEmptyVertexSlotIsDrawnToItsPoint) {

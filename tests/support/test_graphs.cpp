@@ -96,6 +96,39 @@ InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
   return box;
 }
 
+std::string Picture(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
+  std::string text;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      switch (bitmap.Pixel(x, y)) {
+        case clWhite: text += '.'; break;
+        case clBlack: text += '#'; break;
+        case clRed: text += 'o'; break;
+        case clBlue: text += 'b'; break;
+        case clLime: text += 'l'; break;
+        case clFuchsia: text += 'f'; break;
+        case clGreen: text += 'g'; break;
+        default: text += '?'; break;
+      }
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string Picture(const TBitmap& bitmap) {
+  return Picture(bitmap, 0, 0, bitmap.Width(), bitmap.Height());
+}
+
+std::string Rows(std::initializer_list<std::string_view> rows) {
+  std::string text;
+  for (std::string_view row : rows) {
+    text += row;
+    text += '\n';
+  }
+  return text;
+}
+
 std::vector<int> BestPathOf(const SearchState& state) {
   return {state.BestPath.begin(), state.BestPath.begin() + state.BestCount};
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/graph_store.h"
@@ -35,6 +36,15 @@ struct InkBox {
   friend bool operator==(const InkBox&, const InkBox&) = default;
 };
 InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1);
+
+// The pixels of the columns x0..x1-1 and the rows y0..y1-1 of bitmap (all of
+// it when no box is given) as rows of characters, one per line: '.' white,
+// '#' black, 'o' red, 'b' blue, 'l' lime, 'f' fuchsia, 'g' green, '?' any other.
+std::string Picture(const TBitmap& bitmap, int x0, int y0, int x1, int y1);
+std::string Picture(const TBitmap& bitmap);
+
+// Rows of an expected picture, as Picture gives them.
+std::string Rows(std::initializer_list<std::string_view> rows);
 std::vector<int> BestPathOf(const SearchState& state);
 
 // Records every call, as "interval 5", "form off", "refresh", "message ...".
