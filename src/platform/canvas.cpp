@@ -4,32 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
-#include <vector>
 
 namespace grafwalk {
 
 namespace {
-
-// The pen's dab, a disc of diameter width around the pixel centre: row d
-// (0 to Reach()) above or below the centre covers the columns within
-// HalfWidth[d] of it. A one-pixel pen has reach 0; a 3-pixel pen's dab is the
-// full 3 x 3 block.
-struct PenShape {
-  explicit PenShape(int width) {
-    const std::int64_t reach = width <= 1 ? 0 : width / 2;
-    const std::int64_t limit = std::int64_t{width} * width;  // (2 r)^2 with r the radius
-    for (std::int64_t d = 0; d <= reach; ++d) {
-      std::int64_t k = reach;
-      while (k > 0 && 4 * (k * k + d * d) > limit) {
-        --k;
-      }
-      HalfWidth.push_back(static_cast<int>(k));
-    }
-  }
-  int Reach() const { return static_cast<int>(HalfWidth.size()) - 1; }
-
-  std::vector<int> HalfWidth;
-};
 
 // Columns x0..x1-1 of row y, for spans that may reach far beyond the bitmap.
 void FillSpanAnywhere(TBitmap& bitmap, std::int64_t x0, std::int64_t x1, std::int64_t y,
@@ -50,21 +28,20 @@ std::pair<std::int64_t, std::int64_t> Covered(std::int64_t a, std::int64_t b) {
   return b > a ? std::pair{a, b - 1} : std::pair{b + 1, a};
 }
 
-void Dab(TBitmap& bitmap, const PenShape& pen, int x, int y, TColor color) {
-  const int reach = pen.Reach();
-  if (x >= reach && y >= reach && x < bitmap.Width() - reach && y < bitmap.Height() - reach) {
-    const std::uint32_t word = TBitmap::Word(color);
-    for (int d = -reach; d <= reach; ++d) {
-      const int half = pen.HalfWidth[static_cast<std::size_t>(std::abs(d))];
-      std::uint32_t* row = bitmap.Row(y + d) + x;
-      std::fill(row - half, row + half + 1, word);
+// The 3 x 3 block around (x, y).
+void Dab(TBitmap& bitmap, int x, int y, TColor color) {
+  if (x < 1 || y < 1 || x >= bitmap.Width() - 1 || y >= bitmap.Height() - 1) {
+    for (int row = y - 1; row <= y + 1; ++row) {
+      FillSpanAnywhere(bitmap, std::int64_t{x} - 1, std::int64_t{x} + 2, row, color);
     }
     return;
   }
-  for (int d = -reach; d <= reach; ++d) {
-    const int half = pen.HalfWidth[static_cast<std::size_t>(std::abs(d))];
-    FillSpanAnywhere(bitmap, std::int64_t{x} - half, std::int64_t{x} + half + 1,
-                     std::int64_t{y} + d, color);
+  const std::uint32_t word = TBitmap::Word(color);
+  std::uint32_t* pixel = bitmap.Row(y - 1) + (x - 1);
+  for (int row = 0; row < 3; ++row, pixel += bitmap.Width()) {
+    pixel[0] = word;
+    pixel[1] = word;
+    pixel[2] = word;
   }
 }
 
@@ -156,15 +133,13 @@ void TCanvas::LineTo(int x, int y) {
   if (x0 == x1 && y0 == y1) {
     return;
   }
-  const PenShape pen(Pen.Width);
-  const int reach = pen.Reach();
-  const auto half = [&](std::int64_t d) { return pen.HalfWidth[static_cast<std::size_t>(d)]; };
+  // How far the dab reaches beyond the line's own pixel.
+  const int reach = Pen.Width > 1 ? 1 : 0;
 
   if (y0 == y1) {
     const auto [first, last] = Covered(x0, x1);
-    for (int d = -reach; d <= reach; ++d) {
-      FillSpanAnywhere(Target, first - half(std::abs(d)), last + half(std::abs(d)) + 1, y0 + d,
-                       Pen.Color);
+    for (std::int64_t row = y0 - reach; row <= y0 + reach; ++row) {
+      FillSpanAnywhere(Target, first - reach, last + reach + 1, row, Pen.Color);
     }
     return;
   }
@@ -173,8 +148,7 @@ void TCanvas::LineTo(int x, int y) {
     const std::int64_t top = std::max<std::int64_t>(first - reach, 0);
     const std::int64_t bottom = std::min<std::int64_t>(last + reach, Target.Height() - 1);
     for (std::int64_t row = top; row <= bottom; ++row) {
-      const std::int64_t d = row < first ? first - row : row > last ? row - last : 0;
-      FillSpanAnywhere(Target, x0 - half(d), x0 + half(d) + 1, row, Pen.Color);
+      FillSpanAnywhere(Target, x0 - reach, x0 + reach + 1, row, Pen.Color);
     }
     return;
   }
@@ -188,7 +162,7 @@ void TCanvas::LineTo(int x, int y) {
   const int stepY = y1 > y0 ? 1 : -1;
   const bool alongX = dx >= dy;
   const std::int64_t major0 = alongX ? x0 : y0;
-  const std::int64_t majorStep = alongX ? stepX : stepY;
+  const int majorStep = alongX ? stepX : stepY;
   const std::int64_t majorEnd = (alongX ? Target.Width() : Target.Height()) - 1;
   const std::int64_t steps = std::max(dx, dy);  // the end point is left out
   std::int64_t first = majorStep > 0 ? -reach - major0 : major0 - (majorEnd + reach);
@@ -205,13 +179,14 @@ void TCanvas::LineTo(int x, int y) {
   // within 64 bits for any two ints.
   const std::int64_t major = alongX ? dx : dy;
   const std::int64_t minor = alongX ? dy : dx;
-  const std::uint64_t product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
+  const std::uint64_t product =
+      static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
   const auto whole = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(major));
   const auto rest = static_cast<std::int64_t>(product % static_cast<std::uint64_t>(major));
   const std::int64_t carry = (2 * rest + major - 1) / (2 * major);  // 0 or 1
   const std::int64_t minorMoved = whole + carry;
-  // The error term dx - dy, less dy for every step along x, plus dx for every
-  // step along y.
+  // The error term starts at dx - dy and loses dy with every step along x and
+  // gains dx with every step along y.
   std::int64_t error = alongX ? dx - dy + carry * dx - rest : dx - dy + rest - carry * dy;
   std::int64_t px = x0 + stepX * (alongX ? first : minorMoved);
   std::int64_t py = y0 + stepY * (alongX ? minorMoved : first);
@@ -237,7 +212,7 @@ void TCanvas::LineTo(int x, int y) {
       }
     });
   } else {
-    walk([&](int px, int py) { Dab(Target, pen, px, py, Pen.Color); });
+    walk([&](int px, int py) { Dab(Target, px, py, Pen.Color); });
   }
 }
 

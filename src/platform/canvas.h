@@ -6,6 +6,8 @@ namespace grafwalk {
 
 struct TPen {
   TColor Color = clBlack;
+  // Lines are one pixel wide, or with any wider pen three: a 3 x 3 dab along
+  // the line, which gives them round ends.
   int Width = 1;
 };
 
@@ -28,7 +30,6 @@ class TCanvas {
   void Ellipse(int left, int top, int right, int bottom);
 
   void MoveTo(int x, int y);
-  // A pen wider than one pixel is a round dab along the line.
   void LineTo(int x, int y);
 
   // Copies pixels opaquely, top-left at (x, y).
