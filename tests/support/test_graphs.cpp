@@ -1,8 +1,9 @@
 #include "support/test_graphs.h"
 
 #include <algorithm>
-#include <functional>
 
+#include "graph/graph_file.h"
+#include "platform/ini_file.h"
 #include "search/breadth_step.h"
 #include "search/depth_step.h"
 
@@ -25,28 +26,28 @@ GraphStore Square(std::initializer_list<TPair> arcs) {
   return MakeGraph({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, arcs);
 }
 
+std::string GraphIni(const GraphStore& store) {
+  TIniFile ini = TIniFile::FromText("");
+  WriteGraph(store, ini);
+  return ini.Text();
+}
+
 void BeginRun(SearchState& state, TRunState kind, int start, int end, bool byArcLength) {
   state.RunState = kind;
   state.ByArcLength = byArcLength;
-  state.StartTop = start;
-  state.EndTop = end;
-  state.Level = 0;
-  state.BestCount = 0;
-  state.BestLength = 0;
-  state.Visited.fill(false);
-  state.Root = std::make_unique<TGraf>();
-  state.Current = &MakeChild(*state.Root, start, 0);
+  state.ResetRun(start, end);
 }
 
 int StepToEnd(SearchState& state, const GraphStore& store) {
   int steps = 0;
   while (state.RunState != TRunState::rsDone && steps < 100000) {
     ++steps;
+    TickRecord record;
     if (state.RunState == TRunState::rsDepthWalk || state.RunState == TRunState::rsDepthPath) {
-      DepthStep(state, store);
+      DepthStep(state, store, record);
     } else {
       ++state.Level;
-      BreadthStep(state, store);
+      BreadthStep(state, store, record);
     }
   }
   return steps;
@@ -54,31 +55,16 @@ int StepToEnd(SearchState& state, const GraphStore& store) {
 
 std::string TreeText(const SearchState& state) {
   std::string text;
-  std::function<void(const TGraf&)> walk = [&](const TGraf& node) {
-    if (node.Depth >= 2) {
-      text += (text.empty() ? "" : " ") + std::to_string(node.Parent->TopNo) + "-" +
-              std::to_string(node.TopNo);
-    }
-    for (int v = 1; v <= kMaxSlot; ++v) {
-      if (node.Child[v]) {
-        walk(*node.Child[v]);
-      }
-    }
-  };
-  if (state.Root) {
-    walk(*state.Root);
+  for (const TreeArcPair& arc : TreeArcs(state)) {
+    text += (text.empty() ? "" : " ") + std::to_string(arc.Parent) + "-" +
+            std::to_string(arc.Child);
   }
   return text;
 }
 
 std::vector<int> VisitedVertices(const SearchState& state) {
-  std::vector<int> marked;
-  for (int v = 1; v <= kMaxSlot; ++v) {
-    if (state.Visited[v]) {
-      marked.push_back(v);
-    }
-  }
-  return marked;
+  const std::vector<std::int32_t> marked = MarkedVertices(state);
+  return {marked.begin(), marked.end()};
 }
 
 InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
@@ -130,34 +116,8 @@ std::string Rows(std::initializer_list<std::string_view> rows) {
 }
 
 std::vector<int> BestPathOf(const SearchState& state) {
-  return {state.BestPath.begin(), state.BestPath.begin() + state.BestCount};
-}
-
-void RecordingBoundary::SetTimerTag(int tag) {
-  Tag = tag;
-  Calls.push_back("tag " + std::to_string(tag));
-}
-
-void RecordingBoundary::SetTimerInterval(int milliseconds) {
-  Interval = milliseconds;
-  Calls.push_back("interval " + std::to_string(milliseconds));
-}
-
-void RecordingBoundary::SetTimerEnabled(bool enabled) {
-  TimerOn = enabled;
-  Calls.push_back(enabled ? "timer on" : "timer off");
-}
-
-void RecordingBoundary::SetFormEnabled(bool enabled) {
-  FormOn = enabled;
-  Calls.push_back(enabled ? "form on" : "form off");
-}
-
-void RecordingBoundary::GrafRefresh() { Calls.push_back("refresh"); }
-
-void RecordingBoundary::ShowMessage(const std::string& text) {
-  Messages.push_back(text);
-  Calls.push_back("message " + text);
+  const auto best = state.BestVertices();
+  return {best.begin(), best.end()};
 }
 
 }  // namespace grafwalk::test

@@ -7,7 +7,6 @@
 
 #include "graph/graph_store.h"
 #include "platform/bitmap.h"
-#include "search/run_boundary.h"
 #include "search/search_tree.h"
 
 namespace grafwalk::test {
@@ -17,6 +16,9 @@ GraphStore MakeGraph(std::initializer_list<TPair> vertices, std::initializer_lis
 
 // Vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
 GraphStore Square(std::initializer_list<TPair> arcs);
+
+// The graph file text of store: all 80 keys.
+std::string GraphIni(const GraphStore& store);
 
 // Puts a run in place as the set-up leaves it, without any checks.
 void BeginRun(SearchState& state, TRunState kind, int start, int end, bool byArcLength = false);
@@ -46,24 +48,5 @@ std::string Picture(const TBitmap& bitmap);
 // Rows of an expected picture, as Picture gives them.
 std::string Rows(std::initializer_list<std::string_view> rows);
 std::vector<int> BestPathOf(const SearchState& state);
-
-// Records every call, as "interval 5", "form off", "refresh", "message ...".
-class RecordingBoundary : public RunBoundary {
- public:
-  int TimerTag() const override { return Tag; }
-  void SetTimerTag(int tag) override;
-  void SetTimerInterval(int milliseconds) override;
-  void SetTimerEnabled(bool enabled) override;
-  void SetFormEnabled(bool enabled) override;
-  void GrafRefresh() override;
-  void ShowMessage(const std::string& text) override;
-
-  int Tag = 0;
-  int Interval = 1000;
-  bool TimerOn = false;
-  bool FormOn = true;
-  std::vector<std::string> Calls;
-  std::vector<std::string> Messages;
-};
 
 }  // namespace grafwalk::test
