@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -43,11 +44,24 @@ class TBitmap {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
 
   // Reading outside the bitmap gives black; writing there does nothing.
-  TColor Pixel(int x, int y) const;
-  void SetPixel(int x, int y, TColor color);
+  TColor Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] & 0xFFFFFFu : clBlack; }
+  void SetPixel(int x, int y, TColor color) {
+    if (Contains(x, y)) {
+      Row(y)[x] = Word(color);
+    }
+  }
   void Fill(TColor color);
   // Pixels x0..x1-1 of row y, clipped.
-  void FillSpan(int x0, int x1, int y, TColor color);
+  void FillSpan(int x0, int x1, int y, TColor color) {
+    if (y < 0 || y >= H) {
+      return;
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, W);
+    if (x0 < x1) {
+      std::fill(Row(y) + x0, Row(y) + x1, Word(color));
+    }
+  }
 
   // The stored words, row after row, BytesPerLine() bytes apart.
   const std::uint32_t* Bits() const { return Data.get(); }
