@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search/run_setup.h"
-#include "search/tick_record.h"
+#include "model/graf_model.h"
 #include "support/test_graphs.h"
 
 namespace grafwalk {
@@ -14,19 +13,21 @@ using test::TreeText;
 using test::VisitedVertices;
 using V = std::vector<int>;
 
+// The driver's ticks, as every front end makes them: through the model.
 class RunDriverTest : public ::testing::Test {
  protected:
-  // Sets the run up and ticks it to its end; returns the number of ticks.
+  // Loads store, sets the run up and ticks it to its end; returns the number
+  // of ticks.
   int Run(const GraphStore& store, const RunInputs& inputs) {
-    if (StartRun(State, store, inputs) != SetupResult::Started) {
+    Model.LoadText(test::GraphIni(store));
+    if (Model.Start(inputs) != SetupResult::Started) {
       return -1;
     }
     int ticks = 0;
-    while (IsRunning(State) && ticks < 1000) {
+    while (Model.Running() && ticks < 1000) {
       ++ticks;
-      Last = TickRecord{};
-      RunTick(State, store, Last);
-      EXPECT_EQ(Last.Finished, !IsRunning(State)) << "tick " << ticks;
+      Last = Model.Tick();
+      EXPECT_EQ(Last.Finished, !Model.Running()) << "tick " << ticks;
     }
     return ticks;
   }
@@ -42,7 +43,8 @@ class RunDriverTest : public ::testing::Test {
     return inputs;
   }
 
-  SearchState State;
+  GrafModel Model;
+  const SearchState& State = Model.Search();
   TickRecord Last;  // what the last tick did
 };
 
@@ -109,7 +111,7 @@ TEST_F(RunDriverTest, BreadthPathSearchWithUnreachableEndKeepsTheTree) {
 TEST_F(RunDriverTest, NewRunReleasesTheOldTreeWhole) {
   const GraphStore store = test::Square({{1, 2}, {2, 3}, {1, 3}});
   Run(store, Inputs(kPath, kDepth, "1", "3"));
-  ASSERT_EQ(StartRun(State, store, Inputs(kWalk, kDepth, "2", "")), SetupResult::Started);
+  ASSERT_EQ(Model.Start(Inputs(kWalk, kDepth, "2", "")), SetupResult::Started);
   EXPECT_EQ(TreeText(State), "");
   EXPECT_FALSE(IsTreeArc(1, 3, State.Root.get()));
   EXPECT_EQ(VisitedVertices(State), V{});
