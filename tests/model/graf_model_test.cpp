@@ -14,6 +14,7 @@
 namespace grafwalk {
 namespace {
 
+using test::Inputs;
 using V = std::vector<std::int32_t>;
 using Arcs = std::vector<TreeArcPair>;
 
@@ -28,17 +29,6 @@ class YesEditor : public EditBoundary {
   int Refreshes = 0;
   std::vector<std::string> Questions;
 };
-
-RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
-                 PathCriterion criterion = PathCriterion::ByVertexCount) {
-  RunInputs inputs;
-  inputs.Task = task;
-  inputs.Order = order;
-  inputs.Criterion = criterion;
-  inputs.StartText = from;
-  inputs.EndText = to;
-  return inputs;
-}
 
 // Nine vertices on a slope, joined so that 9 is reached from 7 and from 3 at
 // the same level.

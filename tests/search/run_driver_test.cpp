@@ -9,6 +9,7 @@ namespace grafwalk {
 namespace {
 
 using test::BestPathOf;
+using test::Inputs;
 using test::TreeText;
 using test::VisitedVertices;
 using V = std::vector<int>;
@@ -30,17 +31,6 @@ class RunDriverTest : public ::testing::Test {
       EXPECT_EQ(Last.Finished, !Model.Running()) << "tick " << ticks;
     }
     return ticks;
-  }
-
-  static RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
-                          PathCriterion criterion = PathCriterion::ByVertexCount) {
-    RunInputs inputs;
-    inputs.Task = task;
-    inputs.Order = order;
-    inputs.StartText = from;
-    inputs.EndText = to;
-    inputs.Criterion = criterion;
-    return inputs;
   }
 
   GrafModel Model;

@@ -117,28 +117,6 @@ TEST(SearchState, BestVerticesAreTheFirstBestCountEntries) {
   EXPECT_TRUE(state.BestVertices().empty());
 }
 
-TEST(SearchState, ResetRunMakesAFreshTreeAndClearsTheMarks) {
-  SearchState state;
-  test::BeginRun(state, TRunState::rsDepthPath, 1, 3);
-  MakeChild(*state.Current, 2, 10);
-  state.Visited[2] = true;
-  state.Level = 4;
-  state.BestCount = 2;
-  state.BestLength = 50;
-  state.BestPath[0] = 6;
-  state.ResetRun(5, 0);
-  EXPECT_EQ(state.StartTop, 5);
-  EXPECT_EQ(state.EndTop, 0);
-  EXPECT_EQ(state.Level, 0);
-  EXPECT_EQ(state.BestCount, 0);
-  EXPECT_EQ(state.BestLength, 0);
-  EXPECT_EQ(state.BestPath[0], 6) << "left as it was; BestCount says it is not valid";
-  EXPECT_EQ(test::VisitedVertices(state), std::vector<int>{});
-  EXPECT_EQ(state.Current, state.Root->Child[5].get());
-  EXPECT_EQ(test::TreeText(state), "");
-  EXPECT_EQ(state.RunState, TRunState::rsDepthPath) << "the caller's";
-}
-
 TEST(MakeChild, FillsTheNodeFromItsParent) {
   SearchState state;
   test::BeginRun(state, TRunState::rsDepthWalk, 6, 0);

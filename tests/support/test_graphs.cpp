@@ -26,6 +26,17 @@ GraphStore Square(std::initializer_list<TPair> arcs) {
   return MakeGraph({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, arcs);
 }
 
+RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
+                 PathCriterion criterion) {
+  RunInputs inputs;
+  inputs.Task = task;
+  inputs.Order = order;
+  inputs.Criterion = criterion;
+  inputs.StartText = from;
+  inputs.EndText = to;
+  return inputs;
+}
+
 std::string GraphIni(const GraphStore& store) {
   TIniFile ini = TIniFile::FromText("");
   WriteGraph(store, ini);

@@ -7,6 +7,7 @@
 
 #include "graph/graph_store.h"
 #include "platform/bitmap.h"
+#include "search/run_setup.h"
 #include "search/search_tree.h"
 
 namespace grafwalk::test {
@@ -16,6 +17,10 @@ GraphStore MakeGraph(std::initializer_list<TPair> vertices, std::initializer_lis
 
 // Vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
 GraphStore Square(std::initializer_list<TPair> arcs);
+
+// The run button's inputs.
+RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
+                 PathCriterion criterion = PathCriterion::ByVertexCount);
 
 // The graph file text of store: all 80 keys.
 std::string GraphIni(const GraphStore& store);

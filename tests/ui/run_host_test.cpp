@@ -44,11 +44,7 @@ class RecordingHost : public RunHost {
 using Calls = std::vector<std::string>;
 
 RunInputs Walk(RunOrder order, const char* from) {
-  RunInputs inputs;
-  inputs.Task = RunTask::Traversal;
-  inputs.Order = order;
-  inputs.StartText = from;
-  return inputs;
+  return test::Inputs(RunTask::Traversal, order, from, "");
 }
 
 class RunHostTest : public ::testing::Test {
