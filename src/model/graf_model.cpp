@@ -8,11 +8,10 @@
 
 namespace grafwalk {
 
-// A new model holds an empty graph in memory, as if from an empty text.
+// A new model holds an empty graph in memory, as if from an empty text; its
+// picture stays white until the first Redraw.
 GrafModel::GrafModel()
-    : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {
-  Redraw();
-}
+    : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
 
 void GrafModel::LoadFile(std::string path) {
   File = std::move(path);

@@ -6,16 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "graph/graph_file.h"
 #include "model/graf_model.h"
+#include "platform/ini_file.h"
 
 using namespace grafwalk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GrafModel model;
   model.LoadText(std::string_view(reinterpret_cast<const char*>(data), size));
-  GrafModel reloaded;
-  reloaded.LoadText(model.SaveText());
-  if (reloaded.Graph().Top != model.Graph().Top || reloaded.Graph().Arc != model.Graph().Arc) {
+  TIniFile saved = TIniFile::FromText(model.SaveText());
+  GraphStore reloaded;
+  LoadGraph(reloaded, saved);
+  if (reloaded.Top != model.Graph().Top || reloaded.Arc != model.Graph().Arc) {
     std::abort();
   }
   model.Redraw();
