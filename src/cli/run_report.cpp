@@ -21,7 +21,7 @@ std::string ArcText(const TreeArcPair& arc) {
 }
 
 void AddOnce(std::vector<std::int32_t>& order, std::int32_t v) {
-  if (std::ranges::find(order, v) == order.end()) {
+  if (std::find(order.begin(), order.end(), v) == order.end()) {
     order.push_back(v);
   }
 }

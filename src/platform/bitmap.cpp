@@ -7,7 +7,7 @@ namespace grafwalk {
 TBitmap::TBitmap(int width, int height, NoFill)
     : W(std::max(width, 0)),
       H(std::max(height, 0)),
-      Data(std::make_unique_for_overwrite<std::uint32_t[]>(Size())) {}
+      Data(new std::uint32_t[Size()]) {}
 
 TBitmap::TBitmap(int width, int height, TColor fill) : TBitmap(width, height, NoFill{}) {
   Fill(fill);

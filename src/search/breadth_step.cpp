@@ -35,8 +35,9 @@ std::int32_t BreadthStep(SearchState& state, const GraphStore& store, TickRecord
     if (state.RunState == TRunState::rsBreadthPath && IsSlotNumber(state.EndTop)) {
       // Each vertex has one node in a breadth-first tree, so its path is the
       // one with the fewest arcs.
-      const auto nodes = state.Nodes();
-      const auto end = std::ranges::find(nodes, state.EndTop, &TGraf::TopNo);
+      const TreeWalk nodes = state.Nodes();
+      const auto end = std::find_if(nodes.begin(), nodes.end(),
+                                    [&](const TGraf& node) { return node.TopNo == state.EndTop; });
       if (end != nodes.end()) {
         StoreBestPath(state, PathTo(*end), record);
       }

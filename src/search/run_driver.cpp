@@ -22,7 +22,7 @@ void RunTick(SearchState& state, const GraphStore& store, TickRecord& record) {
     ++state.Level;
     BreadthStep(state, store, record);
   }
-  std::ranges::sort(record.Marked);
+  std::sort(record.Marked.begin(), record.Marked.end());
 
   if (state.RunState == TRunState::rsDone) {
     record.Finished = true;

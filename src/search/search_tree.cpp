@@ -41,7 +41,8 @@ TreeWalk::Iterator& TreeWalk::Iterator::operator++() {
 }
 
 bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node) {
-  return std::ranges::any_of(TreeWalk(node), [&](const TGraf& n) {
+  const TreeWalk walk(node);
+  return std::any_of(walk.begin(), walk.end(), [&](const TGraf& n) {
     if (n.Parent == nullptr) {
       return false;
     }
