@@ -75,7 +75,8 @@ TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
   FormCreate(executableFolder, arguments);
 }
 
-// The picture shown is the model's own bitmap, which goes before the view.
+// The view shows the model's own bitmap, not a copy, and the model goes
+// before the view does: the view lets go of it first.
 TForm1::~TForm1() { Image1->SetPicture(QImage()); }
 
 void TForm1::BuildControls() {
