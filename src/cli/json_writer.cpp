@@ -1,83 +1,82 @@
 #include "cli/json_writer.h"
 
-#include <array>
+#include <cassert>
 
 namespace grafwalk::cli {
 
-JsonWriter& JsonWriter::BeginObject() {
-  Separate();
-  Out += '{';
-  NeedComma = false;
+void JsonWriter::BeforeValue() {
+  if (AfterKey) {
+    AfterKey = false;
+    return;
+  }
+  if (!Filled.empty()) {
+    if (Filled.back()) {
+      Out += ',';
+    }
+    Filled.back() = true;
+  }
+}
+
+JsonWriter& JsonWriter::Open(char bracket) {
+  BeforeValue();
+  Out += bracket;
+  Filled.push_back(false);
   return *this;
 }
 
-JsonWriter& JsonWriter::EndObject() {
-  Out += '}';
-  NeedComma = true;
+JsonWriter& JsonWriter::Close(char bracket) {
+  assert(!Filled.empty() && !AfterKey);
+  Filled.pop_back();
+  Out += bracket;
   return *this;
 }
 
-JsonWriter& JsonWriter::BeginArray() {
-  Separate();
-  Out += '[';
-  NeedComma = false;
-  return *this;
-}
+JsonWriter& JsonWriter::BeginObject() { return Open('{'); }
+JsonWriter& JsonWriter::EndObject() { return Close('}'); }
+JsonWriter& JsonWriter::BeginArray() { return Open('['); }
+JsonWriter& JsonWriter::EndArray() { return Close(']'); }
 
-JsonWriter& JsonWriter::EndArray() {
-  Out += ']';
-  NeedComma = true;
-  return *this;
-}
-
-JsonWriter& JsonWriter::Key(std::string_view name) {
-  Separate();
-  String(name);
+JsonWriter& JsonWriter::Key(std::string_view key) {
+  assert(!AfterKey);
+  BeforeValue();
+  Quoted(key);
   Out += ':';
-  NeedComma = false;
+  AfterKey = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::Value(std::int64_t number) {
-  Separate();
+  BeforeValue();
   Out += std::to_string(number);
-  NeedComma = true;
   return *this;
 }
 
 JsonWriter& JsonWriter::Value(std::string_view text) {
-  Separate();
-  String(text);
-  NeedComma = true;
+  BeforeValue();
+  Quoted(text);
   return *this;
 }
 
 JsonWriter& JsonWriter::Value(bool flag) {
-  Separate();
+  BeforeValue();
   Out += flag ? "true" : "false";
-  NeedComma = true;
   return *this;
 }
 
-void JsonWriter::Separate() {
-  if (NeedComma) {
-    Out += ',';
-  }
-}
-
-void JsonWriter::String(std::string_view text) {
-  static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+void JsonWriter::Quoted(std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
   Out += '"';
   for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
     switch (ch) {
       case '"': Out += "\\\""; break;
       case '\\': Out += "\\\\"; break;
+      case '\b': Out += "\\b"; break;
+      case '\f': Out += "\\f"; break;
       case '\n': Out += "\\n"; break;
       case '\r': Out += "\\r"; break;
       case '\t': Out += "\\t"; break;
-      default:
+      default: {
+        const auto byte = static_cast<unsigned char>(ch);
         if (byte < 0x20 || ch == '<' || ch == '>' || ch == '&') {
           Out += "\\u00";
           Out += kHex[byte >> 4];
@@ -85,6 +84,7 @@ void JsonWriter::String(std::string_view text) {
         } else {
           Out += ch;
         }
+      }
     }
   }
   Out += '"';

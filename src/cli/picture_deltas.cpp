@@ -15,15 +15,13 @@ struct Box {
 
 Box ChangedBox(const TBitmap& before, const TBitmap& after) {
   Box box{after.Width(), after.Height(), 0, 0};
-  const std::span<const TColor> a = before.Pixels();
-  const std::span<const TColor> b = after.Pixels();
-  const auto width = static_cast<std::size_t>(after.Width());
   for (int y = 0; y < after.Height(); ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * width;
+    const std::uint32_t* a = before.Row(y);
+    const std::uint32_t* b = after.Row(y);
     int first = -1;
     int last = -1;
     for (int x = 0; x < after.Width(); ++x) {
-      if (a[row + static_cast<std::size_t>(x)] != b[row + static_cast<std::size_t>(x)]) {
+      if (a[x] != b[x]) {
         if (first < 0) {
           first = x;
         }

@@ -13,9 +13,6 @@ namespace grafwalk::cli {
 
 namespace {
 
-// A bare string literal would pick JsonWriter::Value(bool).
-using namespace std::string_view_literals;
-
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
   static constexpr std::string_view kDigits =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -73,14 +70,16 @@ void Pairs(JsonWriter& json, const std::vector<TreeArcPair>& pairs) {
 }
 
 void RunObject(JsonWriter& json, const ReplayRun& run) {
-  const bool path = !run.Inputs.Traversal;
+  const RunInputs& inputs = run.Inputs;
+  const bool path = inputs.Task == RunTask::PathSearch;
   json.BeginObject();
-  json.Key("task").Value(path ? "path"sv : "walk"sv);
-  json.Key("order").Value(run.Inputs.DepthFirst ? "depth"sv : "breadth"sv);
-  json.Key("start").Value(std::int64_t{run.StartTop});
+  json.Key("task").Value(path ? "path" : "walk");
+  json.Key("order").Value(inputs.Order == RunOrder::DepthFirst ? "depth" : "breadth");
+  json.Key("start").Value(run.StartTop);
   if (path) {
-    json.Key("criterion").Value(run.Inputs.ByArcLength ? "length"sv : "count"sv);
-    json.Key("end").Value(std::int64_t{run.EndTop});
+    json.Key("criterion").Value(inputs.Criterion == PathCriterion::ByArcLength ? "length"
+                                                                               : "count");
+    json.Key("end").Value(run.EndTop);
   }
   json.EndObject();
 }
@@ -132,7 +131,7 @@ void ResultObject(JsonWriter& json, const ReplayRun& run, const ReplayResult& re
   json.BeginObject();
   json.Key("order");
   Numbers(json, result.Order);
-  if (!run.Inputs.Traversal) {
+  if (run.Inputs.Task == RunTask::PathSearch) {
     json.Key("path");
     Numbers(json, result.Path);
     json.Key("length").Value(std::int64_t{result.Length});

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/canvas.h"
 #include "support/gif_reader.h"
 #include "support/temp_dir.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/canvas.h"
+
 namespace grafwalk::cli {
 namespace {
 

@@ -12,9 +12,9 @@ namespace {
 
 ReplayRun PathRun() {
   ReplayRun run;
-  run.Inputs.Traversal = false;
-  run.Inputs.DepthFirst = true;
-  run.Inputs.ByArcLength = false;
+  run.Inputs.Task = RunTask::PathSearch;
+  run.Inputs.Order = RunOrder::DepthFirst;
+  run.Inputs.Criterion = PathCriterion::ByVertexCount;
   run.StartTop = 1;
   run.EndTop = 3;
   return run;
@@ -57,8 +57,8 @@ TEST(ReplayPage, TraversalHasNoEndNoCriterionAndNoPath) {
   PictureDeltas pictures;
   ASSERT_FALSE(pictures.Add(TBitmap(200, 1)));
   ReplayRun run;
-  run.Inputs.Traversal = true;
-  run.Inputs.DepthFirst = false;
+  run.Inputs.Task = RunTask::Traversal;
+  run.Inputs.Order = RunOrder::BreadthFirst;
   run.StartTop = 4;
   TickRecord only;
   only.Number = 1;
