@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds grafwalk and runs every test.
-#   ./scripts/test.sh             the normal build, in build/, then the Debian
+#   ./scripts/test.sh             the normal build, in build/, then the browser
+#                                 tests (scripts/browser-test.sh), the Debian
 #                                 package and its checks (scripts/package-check.sh)
 #   ./scripts/test.sh --sanitize  the same suites with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-sanitize/
@@ -34,7 +35,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(grafwalk_jobs)"
 
-# The package is built without sanitizers, so the sanitizer run leaves it out.
+# The pages run in a real browser once, against the plain build; the package
+# is built without sanitizers. The sanitizer run leaves both out.
 if [ "$sanitize" = OFF ]; then
+  ./scripts/browser-test.sh "$build"
   ./scripts/package-check.sh
 fi

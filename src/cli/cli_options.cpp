@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -23,6 +24,10 @@ const char* const kUsage =
     "  --png FILE        write the picture after the run as PNG\n"
     "  --frames DIR      write the picture after every tick as DIR/0001.png, ...\n"
     "  --picture-only    with --png: only draw the graph, run nothing\n"
+    "  --gif FILE        write the run as an animated GIF: the picture before the\n"
+    "                    first tick, then after every tick\n"
+    "  --delay MS        time per GIF frame in milliseconds (default 300)\n"
+    "  --html FILE       write the run as one HTML page to step through and play\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -33,6 +38,7 @@ const char* const kUsage =
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
   ParseResult result;
   Options& options = result.Parsed;
+  std::string delayText = std::to_string(options.FrameDelay);
   const std::map<std::string, std::function<void()>> flags = {
       {"--walk", [&] { options.Inputs.Task = RunTask::Traversal; }},
       {"--path", [&] { options.Inputs.Task = RunTask::PathSearch; }},
@@ -49,6 +55,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       {"--to", &options.Inputs.EndText},
       {"--png", &options.PngFile},
       {"--frames", &options.FramesDir},
+      {"--gif", &options.GifFile},
+      {"--delay", &delayText},
+      {"--html", &options.HtmlFile},
   };
   std::vector<std::string> positional;
   bool onlyPositional = false;
@@ -96,6 +105,16 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
   }
   if (options.PictureOnly && options.PngFile.empty()) {
     result.Error = "--picture-only needs --png FILE";
+    return result;
+  }
+  if (options.PictureOnly && !(options.GifFile.empty() && options.HtmlFile.empty())) {
+    result.Error = "--picture-only runs nothing to put into --gif or --html";
+    return result;
+  }
+  const char* delayEnd = delayText.data() + delayText.size();
+  const auto [stop, error] = std::from_chars(delayText.data(), delayEnd, options.FrameDelay);
+  if (error != std::errc() || stop != delayEnd || options.FrameDelay < 0) {
+    result.Error = "--delay needs a whole number of milliseconds";
     return result;
   }
   options.GraphFile = positional.front();

@@ -15,6 +15,9 @@ struct Options {
   bool PictureOnly = false;
   std::string PngFile;
   std::string FramesDir;
+  std::string GifFile;
+  int FrameDelay = 300;  // ms per GIF frame
+  std::string HtmlFile;
   std::string GraphFile;
 };
 

@@ -5,6 +5,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/png_file.h"
+#include "cli/replay_output.h"
 #include "cli/run_report.h"
 #include "model/graf_model.h"
 
@@ -34,6 +35,11 @@ int Run(const cli::Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.FramesDir, ec);
   }
+  // The replays begin with the graph as drawn, before the run marks anything.
+  cli::ReplayOutput replay(options);
+  if (replay.Wanted()) {
+    replay.AddPicture(model.Redraw());
+  }
   const SetupResult setup = model.Start(options.Inputs);
   if (setup != SetupResult::Started) {
     std::cerr << SetupMessage(setup) << "\n";
@@ -41,10 +47,15 @@ int Run(const cli::Options& options) {
   }
   bool framesFailed = false;
   const cli::RunReport report = cli::RunToEnd(model, [&](const TickRecord& record) {
+    if (options.FramesDir.empty() && !replay.Wanted()) {
+      return;
+    }
+    const TBitmap& picture = model.Redraw();
     if (!options.FramesDir.empty() && !framesFailed &&
-        !cli::WritePng(model.Redraw(), FrameName(options.FramesDir, record.Number))) {
+        !cli::WritePng(picture, FrameName(options.FramesDir, record.Number))) {
       framesFailed = true;
     }
+    replay.AddPicture(picture);
   });
   if (framesFailed) {
     std::cerr << "grafwalk-cli: cannot write the frames into " << options.FramesDir << "\n";
@@ -53,6 +64,16 @@ int Run(const cli::Options& options) {
   if (!options.PngFile.empty() && !cli::WritePng(model.Redraw(), options.PngFile)) {
     std::cerr << "grafwalk-cli: cannot write " << options.PngFile << "\n";
     return 1;
+  }
+  if (replay.Wanted()) {
+    const cli::ReplayRun run{options.Inputs, model.Search().StartTop, model.Search().EndTop};
+    const cli::ReplayResult result{{report.Order.begin(), report.Order.end()},
+                                   {report.Best.Vertices.begin(), report.Best.Vertices.end()},
+                                   report.Best.Length, report.Best.Count};
+    if (const auto failure = replay.Write(run, report.Ticks, result)) {
+      std::cerr << "grafwalk-cli: " << *failure << "\n";
+      return 1;
+    }
   }
   if (options.Trace) {
     for (const TickRecord& record : report.Ticks) {

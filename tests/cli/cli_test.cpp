@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
 
+#include "support/gif_reader.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 
@@ -55,6 +57,26 @@ class CliTest : public ::testing::Test {
     section("Arc.TopA", arcs, true);
     section("Arc.TopB", arcs, false);
     return path.string();
+  }
+
+  // Seven vertices on a circle joined by every arc but 5-6: a depth-first path
+  // search from 1 to 7 on it is the longest run that 20 arcs allow.
+  std::string Dense() {
+    std::vector<std::pair<int, int>> vertices;
+    for (int n = 1; n <= 7; ++n) {
+      const double angle = 2 * 3.14159265358979 * (n - 1) / 7;
+      vertices.emplace_back(static_cast<int>(216 + 140 * std::cos(angle)),
+                            static_cast<int>(168 + 140 * std::sin(angle)));
+    }
+    std::vector<std::pair<int, int>> arcs;
+    for (int a = 1; a <= 7; ++a) {
+      for (int b = a + 1; b <= 7; ++b) {
+        if (!(a == 5 && b == 6)) {
+          arcs.emplace_back(a, b);
+        }
+      }
+    }
+    return Graph("dense.ini", vertices, arcs);
   }
 
   std::string Square(const std::vector<std::pair<int, int>>& arcs) {
@@ -166,6 +188,12 @@ TEST_F(CliTest, RefusedStartsAndBadOptions) {
       {file + " " + file, 2, "grafwalk-cli: more than one graph file given"},
       {"--from", 2, "grafwalk-cli: option '--from' needs a value"},
       {"--picture-only " + file, 2, "grafwalk-cli: --picture-only needs --png FILE"},
+      {"--picture-only --png x.png --gif x.gif " + file, 2,
+       "grafwalk-cli: --picture-only runs nothing to put into --gif or --html"},
+      {"--delay 1.5 --gif x.gif " + file, 2,
+       "grafwalk-cli: --delay needs a whole number of milliseconds"},
+      {"--delay=-20 " + file, 2, "grafwalk-cli: --delay needs a whole number of milliseconds"},
+      {"--delay= " + file, 2, "grafwalk-cli: --delay needs a whole number of milliseconds"},
       {"--help", 0, "Usage: grafwalk-cli"},
       {"--version", 0, "grafwalk-cli 1."},
   };
@@ -247,6 +275,126 @@ TEST_F(CliTest, FramesAndPictureOnly) {
 
   EXPECT_EQ(Run("--walk --png " + (Dir / "no" / "such" / "x.png").string() + " " + file).Status,
             1);
+}
+
+// "0007.png", as --frames names the picture after tick 7.
+std::string FramePng(int tick) {
+  std::string name = std::to_string(tick);
+  return std::string(4 - std::min<std::size_t>(name.size(), 4), '0') + name + ".png";
+}
+
+// Every frame of the GIF against the picture before the run and the
+// pictures of --frames, pixel for pixel.
+void ExpectGifMatchesFrames(const grafwalk::test::ReadGif& gif, const fs::path& before,
+                            const fs::path& frames) {
+  ASSERT_TRUE(gif.Ok) << gif.Error;
+  std::size_t pngs = 0;
+  while (fs::exists(frames / FramePng(static_cast<int>(pngs) + 1))) {
+    ++pngs;
+  }
+  ASSERT_EQ(gif.Frames.size(), pngs + 1);
+  for (std::size_t k = 0; k <= pngs; ++k) {
+    const fs::path path = k == 0 ? before : frames / FramePng(static_cast<int>(k));
+    const QImage png = QImage(QString::fromStdString(path.string())).convertToFormat(
+        QImage::Format_RGB32);
+    const grafwalk::TBitmap& frame = gif.Frames[k];
+    ASSERT_EQ(frame.Width(), png.width()) << k;
+    ASSERT_EQ(frame.Height(), png.height()) << k;
+    for (int y = 0; y < png.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(png.constScanLine(y));
+      for (int x = 0; x < png.width(); ++x) {
+        ASSERT_EQ(frame.Pixel(x, y), row[x] & 0xFFFFFF) << "frame " << k << " at " << x << ","
+                                                         << y;
+      }
+    }
+  }
+}
+
+TEST_F(CliTest, GifFramesArePicturesBeforeTheRunAndAfterEveryTick) {
+  struct Case {
+    const char* Name;
+    std::string File;
+    std::string Options;
+    std::size_t Ticks;
+  };
+  const std::vector<std::pair<int, int>> corners = {{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+  const Case cases[] = {
+      {"triangle path search", Graph("triangle.ini", corners, {{1, 2}, {2, 3}, {1, 3}}),
+       "--by-count --to 3", 4},
+      {"chain breadth-first", Graph("chain.ini", corners, {{1, 2}, {2, 3}}), "--walk --breadth",
+       4},
+      {"start without arcs", Graph("bare.ini", corners, {}), "--walk --from 2", 1},
+      {"densest run", Dense(), "--to 7", 456},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path dir = Dir / "run";
+    fs::remove_all(dir);
+    const std::string gif = (dir / "run.gif").string();
+    ASSERT_EQ(Run(c.Options + " --frames " + dir.string() + " --gif " + gif + " " + c.File).Status,
+              0);
+    ASSERT_EQ(Run(c.Options + " --picture-only --png " + (dir / "before.png").string() + " " +
+                  c.File)
+                  .Status,
+              0);
+    const grafwalk::test::ReadGif read = grafwalk::test::ReadGifFile(gif);
+    ExpectGifMatchesFrames(read, dir / "before.png", dir);
+    EXPECT_EQ(read.Frames.size(), c.Ticks + 1);
+    EXPECT_TRUE(read.LoopsForever);
+    std::vector<int> delays(c.Ticks, 30);
+    delays.push_back(300);
+    EXPECT_EQ(read.Delays, delays);
+  }
+}
+
+TEST_F(CliTest, DensestGifStaysSmall) {
+  const std::string gif = (Dir / "dense.gif").string();
+  ASSERT_EQ(Run("--to 7 --gif " + gif + " " + Dense()).Status, 0);
+  EXPECT_LT(fs::file_size(gif), 300u * 1024u);
+}
+
+TEST_F(CliTest, GifDelayAndFailures) {
+  const std::string file = Square({{1, 2}, {2, 3}});
+  const std::string gif = (Dir / "run.gif").string();
+  ASSERT_EQ(Run("--walk --delay 94 --gif " + gif + " " + file).Status, 0);
+  EXPECT_EQ(grafwalk::test::ReadGifFile(gif).Delays, (std::vector<int>{9, 9, 9, 300}));
+  ASSERT_EQ(Run("--walk --delay=5 --gif " + gif + " " + file).Status, 0);
+  EXPECT_EQ(grafwalk::test::ReadGifFile(gif).Delays, (std::vector<int>{2, 2, 2, 300}));
+
+  // A refused run writes nothing; a file that cannot be written is an error.
+  const fs::path refused = Dir / "refused.gif";
+  EXPECT_EQ(Run("--to 9 --gif " + refused.string() + " --html " + (Dir / "r.html").string() +
+                " " + file)
+                .Status,
+            3);
+  EXPECT_FALSE(fs::exists(refused));
+  EXPECT_FALSE(fs::exists(Dir / "r.html"));
+  const Result failed = Run("--walk --gif " + (Dir / "no" / "x.gif").string() + " " + file, true);
+  EXPECT_EQ(failed.Status, 1);
+  EXPECT_EQ(failed.Out.rfind("grafwalk-cli: cannot write ", 0), 0u) << failed.Out;
+  EXPECT_EQ(Run("--walk --html " + (Dir / "no" / "x.html").string() + " " + file).Status, 1);
+}
+
+TEST_F(CliTest, HtmlPageHoldsTheRun) {
+  const std::string file = Square({{1, 2}, {2, 3}, {1, 3}});
+  const fs::path page = Dir / "run.html";
+  ASSERT_EQ(Run("--by-count --to 3 --html " + page.string() + " " + file).Status, 0);
+  const std::string html = grafwalk::test::ReadFile(page);
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("\"run\":{\"task\":\"path\",\"order\":\"depth\",\"start\":1,"
+                      "\"criterion\":\"count\",\"end\":3}"),
+            std::string::npos);
+  EXPECT_NE(html.find("\"ticks\":[{\"marked\":[1],\"new\":[[1,2]]},{\"marked\":[2],"
+                      "\"new\":[[2,3]]},{\"new\":[[1,3]],\"best\":{\"path\":[1,2,3],"
+                      "\"length\":200,\"count\":3}},{\"best\":{\"path\":[1,3],"
+                      "\"length\":141,\"count\":2},\"done\":true}]"),
+            std::string::npos);
+  EXPECT_NE(html.find("\"result\":{\"order\":[1,2,3],\"path\":[1,3],\"length\":141,"
+                      "\"count\":2}"),
+            std::string::npos);
+  const Result densest = Run("--to 7 --html " + page.string() + " " + Dense());
+  ASSERT_EQ(densest.Status, 0);
+  EXPECT_LT(fs::file_size(page), 1000u * 1000u);
 }
 
 }  // namespace
