@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds grafwalk and runs every test.
+# Installs what is missing, builds grafwalk and runs every test; the plain
+# run also builds the web page and tests it in headless chromium.
 #   ./scripts/test.sh             the normal build, in build/
 #   ./scripts/test.sh --sanitize  the same with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-sanitize/
@@ -32,3 +33,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The browser front end, compiled by emscripten, in headless chromium.
+if [ "$sanitize" = OFF ]; then
+  ./scripts/web-test.sh
+fi
