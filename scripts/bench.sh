@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-grafwalk_install_deps
+grafwalk_install_deps build test
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGRAFWALK_BENCH=ON -DGRAFWALK_TESTS=OFF \
   -DGRAFWALK_QT=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target tick_bench

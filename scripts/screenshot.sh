@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-grafwalk_install_deps
+grafwalk_install_deps build run e2e
 grafwalk_build_program
 
 work=$(mktemp -d)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds grafwalk and runs every test; the plain
-# run also builds the web page and tests it in headless chromium.
-#   ./scripts/test.sh             the normal build, in build/
-#   ./scripts/test.sh --sanitize  the same with AddressSanitizer and
+# Installs what is missing, builds grafwalk and runs every test.
+#   ./scripts/test.sh             the normal build, in build/, then the Debian
+#                                 package and its checks (scripts/package-check.sh),
+#                                 then the web page in headless chromium
+#                                 (scripts/web-test.sh)
+#   ./scripts/test.sh --sanitize  the same suites with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,23 +20,26 @@ for arg in "$@"; do
   esac
 done
 
-grafwalk_install_deps
+grafwalk_install_deps build run test e2e browser web package
 
 werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$build_type" -DGRAFWALK_WERROR="$werror" \
-  -DGRAFWALK_SANITIZE="$sanitize" -DGRAFWALK_BENCH=ON
-cmake --build "$build" -j "$(nproc)"
+  -DGRAFWALK_SANITIZE="$sanitize" -DGRAFWALK_TESTS=ON -DGRAFWALK_BENCH=ON
+cmake --build "$build" -j "$(grafwalk_jobs)"
 
 # Any sanitizer report ends the test that made it with a failure.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(grafwalk_jobs)"
 
-# The browser front end, compiled by emscripten, in headless chromium.
+# The package and the web page are built without sanitizers, so the sanitizer
+# run leaves them out. The page's pictures are checked against those of
+# grafwalk-cli, which build/ now holds.
 if [ "$sanitize" = OFF ]; then
+  ./scripts/package-check.sh
   ./scripts/web-test.sh
 fi
