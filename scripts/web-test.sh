@@ -5,24 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-[ -x /usr/bin/chromium ] || missing+=(chromium)
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source scripts/deps.sh
+grafwalk_install_deps browser web
 
 ./scripts/web.sh
 
-# The pinned playwright-core from the lock file, installed once.
-if ! grep -qs '"version": "1.58.0"' tests/browser/node_modules/playwright-core/package.json; then
-  (cd tests/browser && npm ci --no-audit --no-fund)
-fi
+grafwalk_install_browser_modules
 
 GRAFWALK_SITE="$PWD/build-web/site" GRAFWALK_CLI="$PWD/build/src/cli/grafwalk-cli" \
   node --test tests/browser/web/page_test.mjs

@@ -15,25 +15,8 @@ for arg in "$@"; do
   esac
 done
 
-web_packages=(emscripten cmake make python3)
-
-web_install_deps() {
-  local missing=()
-  local package
-  for package in "${web_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
-web_install_deps
+source scripts/deps.sh
+grafwalk_install_deps web
 
 # Debian's emcc finds its JavaScript tools (acorn and friends) only here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -42,7 +25,7 @@ werror=OFF
 [ -n "${CI:-}" ] && werror=ON
 
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DGRAFWALK_WERROR="$werror" >/dev/null
-cmake --build build-web -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
+cmake --build build-web -j "$(grafwalk_jobs)"
 
 site=build-web/site
 echo "site: $site ($(du -cb "$site"/* | tail -n 1 | cut -f 1) bytes)"
