@@ -458,6 +458,35 @@ test('a stored pace of 200 ms spaces the ticks; the slider keeps its choice', as
   await unreadable.context.close();
 });
 
+test('a pace moved during a run takes effect from the next tick', async () => {
+  const view = await openPage(browser, server.url, { 'grafwalk/pace': '2000' });
+  const { page } = view;
+  assert.equal(await page.textContent('#Label7'), '2 с');
+  await openText(page, chain);
+  const start = await redrawCount(page);
+  await startRun(page, { walk: true, from: '1' });
+  await page.waitForFunction((n) => window.redraws.length > n, start);
+  const moved = Date.now();
+  await page.fill('#TrackBar1', '0');
+  assert.equal(await page.textContent('#Label7'), '5 мс');
+  await dialogShown(page);
+  assert.ok(Date.now() - moved < 1500, `finished ${Date.now() - moved} ms after the change`);
+  await view.context.close();
+});
+
+test('"Очистить" empties the picture and the graph file', async () => {
+  await withTempDir(async (dir) => {
+    const view = await openPage(browser, server.url);
+    const { page } = view;
+    await openText(page, chain);
+    await page.click('#SpeedButton8');
+    await expectCanvas(page, await cliPicture(dir, '', ['--picture-only']), 'cleared');
+    const saved = (await saveGraph(page)).text;
+    assert.deepEqual(saved.match(/^value\d+=.*$/gm).filter((line) => !line.endsWith('=0')), []);
+    await view.context.close();
+  });
+});
+
 test('pause holds the run, a step makes exactly one tick, Space and → do the same', async () => {
   await withTempDir(async (dir) => {
     const view = await openPage(browser, server.url, { 'grafwalk/pace': '200' });
