@@ -1,17 +1,23 @@
 #include "graph/graph_file.h"
 
+#include <array>
+
 #include "platform/ini_file.h"
 
 namespace grafwalk {
 
 namespace {
 
-constexpr const char* kTopX = "Top.X";
-constexpr const char* kTopY = "Top.Y";
-constexpr const char* kArcTopA = "Arc.TopA";
-constexpr const char* kArcTopB = "Arc.TopB";
+constexpr std::string_view kTopX = "Top.X";
+constexpr std::string_view kTopY = "Top.Y";
+constexpr std::string_view kArcTopA = "Arc.TopA";
+constexpr std::string_view kArcTopB = "Arc.TopB";
 
-std::string SlotKey(int n) { return "value" + std::to_string(n); }
+// The key of slot n.
+constexpr std::array<std::string_view, kMaxSlot + 1> kSlotKeys = {
+    "",        "value1",  "value2",  "value3",  "value4",  "value5",  "value6",
+    "value7",  "value8",  "value9",  "value10", "value11", "value12", "value13",
+    "value14", "value15", "value16", "value17", "value18", "value19", "value20"};
 
 }  // namespace
 
@@ -27,24 +33,34 @@ std::string ResolveIniFileName(std::string_view executableFolder,
   return path + "default.ini";
 }
 
-void LoadGraph(GraphStore& store, TIniFile& ini) {
+LoadResult LoadGraph(GraphStore& store, TIniFile& ini) {
+  const IniReadResult& read = ini.ReadResult();
   for (int n = 1; n <= kMaxSlot; ++n) {
-    const std::string key = SlotKey(n);
+    const std::string_view key = kSlotKeys[n];
     store.Top[n].X = ini.ReadInteger(kTopX, key, 0);
     store.Top[n].Y = ini.ReadInteger(kTopY, key, 0);
     store.Arc[n].X = ini.ReadInteger(kArcTopA, key, 0);
     store.Arc[n].Y = ini.ReadInteger(kArcTopB, key, 0);
   }
+  switch (read.Status) {
+    case IniReadStatus::Read:
+      return {};
+    case IniReadStatus::Missing:
+      return {LoadStatus::Missing, read.Reason};
+    case IniReadStatus::Unreadable:
+      break;
+  }
+  return {LoadStatus::Unreadable, read.Reason};
 }
 
-void LoadGraph(GraphStore& store, const std::string& iniFileName) {
+LoadResult LoadGraph(GraphStore& store, const std::string& iniFileName) {
   TIniFile ini(iniFileName);
-  LoadGraph(store, ini);
+  return LoadGraph(store, ini);
 }
 
 void WriteGraph(const GraphStore& store, TIniFile& ini) {
   for (int n = 1; n <= kMaxSlot; ++n) {
-    const std::string key = SlotKey(n);
+    const std::string_view key = kSlotKeys[n];
     ini.WriteInteger(kTopX, key, store.Top[n].X);
     ini.WriteInteger(kTopY, key, store.Top[n].Y);
     ini.WriteInteger(kArcTopA, key, TopA(store.Arc[n]));

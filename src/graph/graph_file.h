@@ -16,13 +16,25 @@ class TIniFile;
 std::string ResolveIniFileName(std::string_view executableFolder,
                                const std::vector<std::string>& arguments);
 
-// Fills slots 1 to 20 of both tables from the file; anything missing or
-// malformed reads as 0. Never fails.
-void LoadGraph(GraphStore& store, TIniFile& ini);
-void LoadGraph(GraphStore& store, const std::string& iniFileName);
+enum class LoadStatus { Read, Missing, Unreadable };
 
-// Writes all 80 keys. On failure the file is as it was and the message
-// "Unable to write to <path>" comes back.
+struct LoadResult {
+  LoadStatus Status = LoadStatus::Read;
+  // Why the file is missing or unreadable, such as "Permission denied",
+  // "not a regular file" or "larger than 1 MiB".
+  std::string Reason;
+};
+
+// Fills slots 1 to 20 of both tables from the file; anything missing or
+// malformed reads as 0, and so does everything when the file is missing or
+// unreadable. The result tells which it was: a missing file is a first start,
+// an unreadable one an error worth telling the user.
+LoadResult LoadGraph(GraphStore& store, TIniFile& ini);
+LoadResult LoadGraph(GraphStore& store, const std::string& iniFileName);
+
+// Writes all 80 keys. A file that could not be read or that the user may not
+// write is left as it is; on failure the message "Unable to write to <path>"
+// comes back.
 void WriteGraph(const GraphStore& store, TIniFile& ini);
 [[nodiscard]] std::optional<std::string> SaveGraph(const GraphStore& store,
                                                    const std::string& iniFileName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,8 +16,10 @@ class TempDir {
  public:
   TempDir() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Path = std::filesystem::temp_directory_path() /
-           (std::string("grafwalk-") + info->test_suite_name() + "-" + info->name());
+    std::string name = std::string("grafwalk-") + info->test_suite_name() + "-" + info->name();
+    // Parameterised tests have a '/' in their names.
+    std::replace(name.begin(), name.end(), '/', '-');
+    Path = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(Path);
     std::filesystem::create_directories(Path);
   }
