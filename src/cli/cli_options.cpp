@@ -34,12 +34,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
   ParseResult result;
   Options& options = result.Parsed;
   const std::map<std::string, std::function<void()>> flags = {
-      {"--walk", [&] { options.Inputs.Traversal = true; }},
-      {"--path", [&] { options.Inputs.Traversal = false; }},
-      {"--depth", [&] { options.Inputs.DepthFirst = true; }},
-      {"--breadth", [&] { options.Inputs.DepthFirst = false; }},
-      {"--by-length", [&] { options.Inputs.ByArcLength = true; }},
-      {"--by-count", [&] { options.Inputs.ByArcLength = false; }},
+      {"--walk", [&] { options.Inputs.Task = RunTask::Traversal; }},
+      {"--path", [&] { options.Inputs.Task = RunTask::PathSearch; }},
+      {"--depth", [&] { options.Inputs.Order = RunOrder::DepthFirst; }},
+      {"--breadth", [&] { options.Inputs.Order = RunOrder::BreadthFirst; }},
+      {"--by-length", [&] { options.Inputs.Criterion = PathCriterion::ByArcLength; }},
+      {"--by-count", [&] { options.Inputs.Criterion = PathCriterion::ByVertexCount; }},
       {"--trace", [&] { options.Trace = true; }},
       {"--json", [&] { options.Json = true; }},
       {"--picture-only", [&] { options.PictureOnly = true; }},

@@ -4,66 +4,13 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/headless_run.h"
 #include "cli/png_file.h"
-#include "graph/graph_file.h"
-#include "picture/glyph_strip.h"
-#include "picture/graf_refresh.h"
+#include "cli/run_report.h"
+#include "model/graf_model.h"
 
 namespace {
 
 using namespace grafwalk;
-
-std::string Joined(const std::vector<int>& values, bool json) {
-  std::string text;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    text += (i == 0 ? "" : json ? "," : " ") + std::to_string(values[i]);
-  }
-  return text;
-}
-
-std::vector<int> BestPathOf(const SearchState& state) {
-  std::vector<int> path;
-  for (int k = 0; k < state.BestCount && k < kMaxSlot; ++k) {
-    path.push_back(state.BestPath[k]);
-  }
-  return path;
-}
-
-void PrintReport(const cli::Options& options, const cli::RunReport& report,
-                 const SearchState& state) {
-  const bool pathSearch = !options.Inputs.Traversal;
-  const std::vector<std::pair<int, int>> tree = cli::TreePairs(state);
-  if (options.Json) {
-    std::string treeText;
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-      treeText += (i == 0 ? "[" : ",[") + std::to_string(tree[i].first) + "," +
-                  std::to_string(tree[i].second) + "]";
-    }
-    std::cout << "{\"ticks\":" << report.Ticks << ",\"order\":[" << Joined(report.Order, true)
-              << "],\"tree\":[" << treeText << "]";
-    if (pathSearch) {
-      std::cout << ",\"path\":[" << Joined(BestPathOf(state), true)
-                << "],\"length\":" << state.BestLength << ",\"count\":" << state.BestCount;
-    }
-    std::cout << "}\n";
-    return;
-  }
-  std::cout << "ticks: " << report.Ticks << "\n";
-  std::cout << "order: " << Joined(report.Order, false) << "\n";
-  std::cout << "tree:";
-  for (const auto& [parent, child] : tree) {
-    std::cout << " " << parent << "-" << child;
-  }
-  std::cout << "\n";
-  if (pathSearch) {
-    std::cout << "path:";
-    for (int v : BestPathOf(state)) {
-      std::cout << " " << v;
-    }
-    std::cout << "\nlength: " << state.BestLength << "\ncount: " << state.BestCount << "\n";
-  }
-}
 
 std::string FrameName(const std::string& dir, int tick) {
   std::string number = std::to_string(tick);
@@ -72,13 +19,11 @@ std::string FrameName(const std::string& dir, int tick) {
 }
 
 int Run(const cli::Options& options) {
-  GraphStore store;
-  LoadGraph(store, options.GraphFile);
-  SearchState state;
-  const TImageList glyphs = MakeNumberGlyphs();
+  GrafModel model;
+  model.LoadFile(options.GraphFile);
 
   if (options.PictureOnly) {
-    if (!cli::WritePng(DrawGraf(store, state, glyphs), options.PngFile)) {
+    if (!cli::WritePng(model.Redraw(), options.PngFile)) {
       std::cerr << "grafwalk-cli: cannot write " << options.PngFile << "\n";
       return 1;
     }
@@ -89,31 +34,34 @@ int Run(const cli::Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.FramesDir, ec);
   }
+  const SetupResult setup = model.Start(options.Inputs);
+  if (setup != SetupResult::Started) {
+    std::cerr << SetupMessage(setup) << "\n";
+    return 3;
+  }
   bool framesFailed = false;
-  const cli::RunReport report = cli::RunHeadless(state, store, options.Inputs, [&](int tick) {
+  const cli::RunReport report = cli::RunToEnd(model, [&](const TickRecord& record) {
     if (!options.FramesDir.empty() && !framesFailed &&
-        !cli::WritePng(DrawGraf(store, state, glyphs), FrameName(options.FramesDir, tick))) {
+        !cli::WritePng(model.Redraw(), FrameName(options.FramesDir, record.Number))) {
       framesFailed = true;
     }
   });
-  if (report.Setup != SetupResult::Started) {
-    std::cerr << report.RefusalMessage << "\n";
-    return 3;
-  }
   if (framesFailed) {
     std::cerr << "grafwalk-cli: cannot write the frames into " << options.FramesDir << "\n";
     return 1;
   }
-  if (!options.PngFile.empty() && !cli::WritePng(DrawGraf(store, state, glyphs), options.PngFile)) {
+  if (!options.PngFile.empty() && !cli::WritePng(model.Redraw(), options.PngFile)) {
     std::cerr << "grafwalk-cli: cannot write " << options.PngFile << "\n";
     return 1;
   }
   if (options.Trace) {
-    for (const std::string& line : report.TickLines) {
-      std::cout << line << "\n";
+    for (const TickRecord& record : report.Ticks) {
+      std::cout << cli::TraceLine(record) << "\n";
     }
   }
-  PrintReport(options, report, state);
+  const bool pathSearch = options.Inputs.Task == RunTask::PathSearch;
+  std::cout << (options.Json ? cli::ReportJson(report, pathSearch)
+                             : cli::ReportText(report, pathSearch));
   return 0;
 }
 

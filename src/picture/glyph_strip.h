@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/image_list.h"
 
 namespace grafwalk {

@@ -83,17 +83,22 @@ void DrawVertices(TCanvas& canvas, const GraphStore& store, const SearchState& s
 
 }  // namespace
 
-TBitmap DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
-                 int width, int height) {
-  // The frame's rectangle paints every pixel, so the bitmap starts unfilled.
-  TBitmap picture = TBitmap::ForOverwrite(width, height);
+void DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
+              TBitmap& picture) {
   TCanvas canvas(picture);
   canvas.Pen.Width = 1;
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = clWhite;
-  canvas.Rectangle(0, 0, width, height);
+  canvas.Rectangle(0, 0, picture.Width(), picture.Height());
   DrawArcs(canvas, store, state, glyphs);
   DrawVertices(canvas, store, state, glyphs);
+}
+
+TBitmap DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
+                 int width, int height) {
+  // The frame's rectangle paints every pixel, so the bitmap starts unfilled.
+  TBitmap picture = TBitmap::ForOverwrite(width, height);
+  DrawGraf(store, state, glyphs, picture);
   return picture;
 }
 

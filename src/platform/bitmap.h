@@ -1,8 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 namespace grafwalk {
 
@@ -21,7 +21,9 @@ inline constexpr TColor RGB(int r, int g, int b) {
   return static_cast<TColor>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
 }
 
-// A width x height grid of 32-bit RGB pixels, row after row from the top.
+// A width x height grid of RGB pixels, row after row from the top. Each pixel
+// is kept as the 32-bit word 0xFFRRGGBB, so that the memory reads as an opaque
+// 32-bit RGB image (QImage::Format_RGB32) without a copy.
 class TBitmap {
  public:
   TBitmap() = default;
@@ -34,71 +36,52 @@ class TBitmap {
   // Pixels left unset, for a caller that paints every one of them at once.
   static TBitmap ForOverwrite(int width, int height);
 
+  // The stored word of a pixel of colour color.
+  static constexpr std::uint32_t Word(TColor color) { return 0xFF000000u | color; }
+
   int Width() const { return W; }
   int Height() const { return H; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < W && y < H; }
 
   // Reading outside the bitmap gives black; writing there does nothing.
-  TColor Pixel(int x, int y) const;
-  void SetPixel(int x, int y, TColor color);
+  TColor Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] & 0xFFFFFFu : clBlack; }
+  void SetPixel(int x, int y, TColor color) {
+    if (Contains(x, y)) {
+      Row(y)[x] = Word(color);
+    }
+  }
   void Fill(TColor color);
   // Pixels x0..x1-1 of row y, clipped.
-  void FillSpan(int x0, int x1, int y, TColor color);
-
-  std::span<const TColor> Pixels() const {
-    return {Data.get(), static_cast<std::size_t>(W) * static_cast<std::size_t>(H)};
+  void FillSpan(int x0, int x1, int y, TColor color) {
+    if (y < 0 || y >= H) {
+      return;
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, W);
+    if (x0 < x1) {
+      std::fill(Row(y) + x0, Row(y) + x1, Word(color));
+    }
   }
-  // Row y's pixels; y must lie inside the bitmap.
-  TColor* Row(int y) { return Data.get() + static_cast<std::ptrdiff_t>(y) * W; }
+
+  // The stored words, row after row, BytesPerLine() bytes apart.
+  const std::uint32_t* Bits() const { return Data.get(); }
+  int BytesPerLine() const { return W * static_cast<int>(sizeof(std::uint32_t)); }
+  // Row y's words; y must lie inside the bitmap. Write Word(colour) into them.
+  std::uint32_t* Row(int y) { return Data.get() + static_cast<std::ptrdiff_t>(y) * W; }
+  const std::uint32_t* Row(int y) const {
+    return Data.get() + static_cast<std::ptrdiff_t>(y) * W;
+  }
+
+  friend bool operator==(const TBitmap& a, const TBitmap& b);
 
  private:
   struct NoFill {};
   TBitmap(int width, int height, NoFill);
+  std::size_t Size() const { return static_cast<std::size_t>(W) * static_cast<std::size_t>(H); }
 
   int W = 0;
   int H = 0;
-  std::unique_ptr<TColor[]> Data;
-};
-
-struct TPen {
-  TColor Color = clBlack;
-  int Width = 1;
-};
-
-struct TBrush {
-  TColor Color = clWhite;
-};
-
-// Drawing on a bitmap. A box (left, top, right, bottom) covers the columns
-// left..right-1 and the rows top..bottom-1: its right and bottom edges are
-// outside it. A line leaves out its end point. Everything is clipped.
-class TCanvas {
- public:
-  explicit TCanvas(TBitmap& bitmap) : Target(bitmap) {}
-
-  TPen Pen;
-  TBrush Brush;
-
-  // Outlined with a one-pixel pen line, filled with the brush.
-  void Rectangle(int left, int top, int right, int bottom);
-  void Ellipse(int left, int top, int right, int bottom);
-
-  void MoveTo(int x, int y);
-  // A pen wider than one pixel is a round dab along the line.
-  void LineTo(int x, int y);
-
-  // Copies pixels opaquely, top-left at (x, y).
-  void Draw(int x, int y, const TBitmap& image);
-
-  TBitmap& Bitmap() { return Target; }
-  const TBitmap& Bitmap() const { return Target; }
-
- private:
-  void Dab(int x, int y);
-
-  TBitmap& Target;
-  int PenX = 0;
-  int PenY = 0;
+  std::unique_ptr<std::uint32_t[]> Data;
 };
 
 }  // namespace grafwalk

@@ -20,11 +20,22 @@ TreePath PathTo(const TGraf& node) {
   return path;
 }
 
-void StoreBestPath(SearchState& state, const TreePath& path) {
+void StoreBestPath(SearchState& state, const TreePath& path, TickRecord& record) {
   state.BestCount = path.Count;
   state.BestLength = path.Length;
   for (int k = 0; k < path.Count && k < kMaxSlot; ++k) {
     state.BestPath[k] = static_cast<std::uint8_t>(path.Vertices[k + 1]);
+  }
+  const auto best = state.BestVertices();
+  record.Best = BestPathRecord{{best.begin(), best.end()}, state.BestLength, state.BestCount};
+}
+
+void MarkBestPath(SearchState& state) {
+  state.Visited.fill(false);
+  for (const std::uint8_t v : state.BestVertices()) {
+    if (IsSlotNumber(v)) {
+      state.Visited[v] = true;
+    }
   }
 }
 
@@ -33,9 +44,7 @@ void CutToBestPath(SearchState& state) {
     return;
   }
   TGraf* cursor = state.Root.get();
-  const int count = std::min(state.BestCount, kMaxSlot);
-  for (int k = 0; k < count; ++k) {
-    const int keep = state.BestPath[k];
+  for (const std::uint8_t keep : state.BestVertices()) {
     if (!IsSlotNumber(keep) || !cursor->Child[keep]) {
       state.Current = cursor;
       return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/search_tree.h"
+#include "search/tick_record.h"
 
 namespace grafwalk {
 
@@ -14,8 +15,11 @@ struct TreePath {
 
 TreePath PathTo(const TGraf& node);
 
-// Stores path as BestPath, BestCount and BestLength.
-void StoreBestPath(SearchState& state, const TreePath& path);
+// Stores path as BestPath, BestCount and BestLength, and as record.Best.
+void StoreBestPath(SearchState& state, const TreePath& path, TickRecord& record);
+
+// Marks exactly the vertices of the best path.
+void MarkBestPath(SearchState& state);
 
 // Releases every node off the best path, and the end node's children, so that
 // the tree holds exactly the path. Stops at a path node that is missing.

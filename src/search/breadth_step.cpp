@@ -1,33 +1,16 @@
 #include "search/breadth_step.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "search/best_path.h"
 
 namespace grafwalk {
 
-namespace {
-
-const TGraf* FindNode(const TGraf& node, std::int32_t vertex) {
-  if (node.TopNo == vertex) {
-    return &node;
-  }
-  for (int v = 1; v <= kMaxSlot; ++v) {
-    if (node.Child[v]) {
-      if (const TGraf* found = FindNode(*node.Child[v], vertex)) {
-        return found;
-      }
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-std::int32_t BreadthStep(SearchState& state, const GraphStore& store) {
+std::int32_t BreadthStep(SearchState& state, const GraphStore& store, TickRecord& record) {
   assert(state.Current != nullptr && state.Current->Depth >= 1);
   TGraf& current = *state.Current;
-  state.Visited[current.TopNo] = true;
+  MarkVisited(state, current.TopNo, record);
   if (current.Depth == state.Level) {
     return 1;
   }
@@ -35,7 +18,7 @@ std::int32_t BreadthStep(SearchState& state, const GraphStore& store) {
   CollectNear(current, state, store);
   for (int v = 1; v <= kMaxSlot; ++v) {
     if (current.Near.test(static_cast<std::size_t>(v)) && !current.Child[v]) {
-      MakeChild(current, v, ArcLength(store, current.TopNo, v));
+      HangChild(current, v, ArcLength(store, current.TopNo, v), record);
     }
   }
 
@@ -43,7 +26,7 @@ std::int32_t BreadthStep(SearchState& state, const GraphStore& store) {
   for (int v = 1; v <= kMaxSlot; ++v) {
     if (current.Child[v]) {
       state.Current = current.Child[v].get();
-      sum += BreadthStep(state, store);
+      sum += BreadthStep(state, store, record);
       state.Current = &current;
     }
   }
@@ -52,8 +35,11 @@ std::int32_t BreadthStep(SearchState& state, const GraphStore& store) {
     if (state.RunState == TRunState::rsBreadthPath && IsSlotNumber(state.EndTop)) {
       // Each vertex has one node in a breadth-first tree, so its path is the
       // one with the fewest arcs.
-      if (const TGraf* end = FindNode(current, state.EndTop)) {
-        StoreBestPath(state, PathTo(*end));
+      const TreeWalk nodes = state.Nodes();
+      const auto end = std::find_if(nodes.begin(), nodes.end(),
+                                    [&](const TGraf& node) { return node.TopNo == state.EndTop; });
+      if (end != nodes.end()) {
+        StoreBestPath(state, PathTo(*end), record);
       }
     }
     state.RunState = TRunState::rsDone;

@@ -17,32 +17,32 @@ bool IsBetter(const SearchState& state, const TreePath& path) {
 
 }  // namespace
 
-void DepthStep(SearchState& state, const GraphStore& store) {
+void DepthStep(SearchState& state, const GraphStore& store, TickRecord& record) {
   assert(state.Current != nullptr && state.Current->Depth >= 1);
   const bool pathSearch = state.RunState == TRunState::rsDepthPath;
   for (;;) {
     TGraf& current = *state.Current;
-    state.Visited[current.TopNo] = true;
+    MarkVisited(state, current.TopNo, record);
 
     // A node of the end vertex is never expanded: no path passes through it.
     if (pathSearch && current.TopNo == state.EndTop) {
       const TreePath path = PathTo(current);
       if (IsBetter(state, path)) {
-        StoreBestPath(state, path);
+        StoreBestPath(state, path, record);
       }
     } else {
       CollectNear(current, state, store);
       for (int v = 1; v <= kMaxSlot; ++v) {
         // A set child link means v was already tried from this node.
         if (current.Near.test(static_cast<std::size_t>(v)) && !current.Child[v]) {
-          state.Current = &MakeChild(current, v, ArcLength(store, current.TopNo, v));
+          state.Current = &HangChild(current, v, ArcLength(store, current.TopNo, v), record);
           return;
         }
       }
     }
 
     if (pathSearch) {
-      state.Visited[current.TopNo] = false;
+      UnmarkVisited(state, current.TopNo, record);
     }
     state.Current = current.Parent;
     if (state.Current->Depth == 0) {

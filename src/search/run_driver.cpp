@@ -1,61 +1,38 @@
 #include "search/run_driver.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "search/best_path.h"
 #include "search/breadth_step.h"
 #include "search/depth_step.h"
 
 namespace grafwalk {
 
-namespace {
-
 bool IsRunning(const SearchState& state) {
   return state.Current != nullptr && state.RunState >= TRunState::rsDepthWalk &&
          state.RunState <= TRunState::rsBreadthPath;
 }
 
-void MarkBestPath(SearchState& state) {
-  state.Visited.fill(false);
-  for (int k = 0; k < state.BestCount && k < kMaxSlot; ++k) {
-    if (IsSlotNumber(state.BestPath[k])) {
-      state.Visited[state.BestPath[k]] = true;
-    }
-  }
-}
-
-}  // namespace
-
-void RunTick(SearchState& state, const GraphStore& store, RunBoundary& boundary) {
-  // A tick with no run behind it has nothing to step; it only stops the timer.
-  if (!IsRunning(state)) {
-    boundary.SetFormEnabled(true);
-    boundary.SetTimerEnabled(false);
-    return;
-  }
-
-  boundary.SetTimerInterval(5);
-  if (boundary.TimerTag() == -1) {
-    boundary.SetFormEnabled(false);
-    boundary.SetTimerTag(0);
-  }
-
+void RunTick(SearchState& state, const GraphStore& store, TickRecord& record) {
+  assert(IsRunning(state));
   if (state.RunState == TRunState::rsDepthWalk || state.RunState == TRunState::rsDepthPath) {
-    DepthStep(state, store);
+    DepthStep(state, store, record);
   } else {
     ++state.Level;
-    BreadthStep(state, store);
+    BreadthStep(state, store, record);
   }
+  std::sort(record.Marked.begin(), record.Marked.end());
 
   if (state.RunState == TRunState::rsDone) {
-    boundary.SetFormEnabled(true);
-    boundary.SetTimerEnabled(false);
+    record.Finished = true;
     if (state.EndTop != 0) {
       MarkBestPath(state);
       CutToBestPath(state);
     }
-    boundary.GrafRefresh();
-    boundary.ShowMessage(kDoneMessage);
+    record.FinalMarks = MarkedVertices(state);
+    record.FinalTree = TreeArcs(state);
   }
-  boundary.GrafRefresh();
 }
 
 }  // namespace grafwalk

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "graph/graph_store.h"
-#include "search/run_boundary.h"
 #include "search/search_tree.h"
+#include "search/tick_record.h"
 
 namespace grafwalk {
 
 inline constexpr const char* kDoneMessage = "Работа окончена!";
+inline constexpr int kFirstTickInterval = 1;  // ms: the set-up arms the timer with this
+inline constexpr int kTickInterval = 5;       // ms: every tick sets this
 
-// One timer tick of a run: one step and one redraw. The tick whose step ends
-// the run enables the form, stops the timer, marks and cuts the best path of a
-// path search, redraws, shows "Работа окончена!" and redraws again.
-void RunTick(SearchState& state, const GraphStore& store, RunBoundary& boundary);
+// Whether a run has been set up and has not finished: a tick has a step to make.
+bool IsRunning(const SearchState& state);
+
+// One timer tick of a running run: one step. The tick whose step ends the run
+// marks exactly the best path of a path search and cuts the tree down to it.
+// record says what the tick did; its Number is the caller's.
+void RunTick(SearchState& state, const GraphStore& store, TickRecord& record);
 
 }  // namespace grafwalk

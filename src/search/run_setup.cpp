@@ -9,10 +9,11 @@ namespace grafwalk {
 namespace {
 
 TRunState KindOfRun(const RunInputs& inputs) {
-  if (inputs.Traversal) {
-    return inputs.DepthFirst ? TRunState::rsDepthWalk : TRunState::rsBreadthWalk;
+  const bool depthFirst = inputs.Order == RunOrder::DepthFirst;
+  if (inputs.Task == RunTask::Traversal) {
+    return depthFirst ? TRunState::rsDepthWalk : TRunState::rsBreadthWalk;
   }
-  return inputs.DepthFirst ? TRunState::rsDepthPath : TRunState::rsBreadthPath;
+  return depthFirst ? TRunState::rsDepthPath : TRunState::rsBreadthPath;
 }
 
 // The vertex a text names, when it is a number of an occupied vertex.
@@ -26,45 +27,39 @@ std::optional<std::int32_t> PresentVertex(const GraphStore& store, const std::st
 
 }  // namespace
 
-SetupResult StartRun(SearchState& state, const GraphStore& store, const RunInputs& inputs,
-                     RunBoundary& boundary) {
-  state.RunState = KindOfRun(inputs);
-  state.ByArcLength = inputs.ByArcLength;
+const char* SetupMessage(SetupResult result) {
+  switch (result) {
+    case SetupResult::Started:
+      return nullptr;
+    case SetupResult::BadStart:
+      return kBadStartMessage;
+    case SetupResult::BadEnd:
+      return kBadEndMessage;
+    case SetupResult::SamePoints:
+      return kSamePointsMessage;
+  }
+  return nullptr;
+}
 
+SetupResult StartRun(SearchState& state, const GraphStore& store, const RunInputs& inputs) {
   const std::optional<std::int32_t> start = PresentVertex(store, inputs.StartText);
   if (!start) {
-    boundary.ShowMessage(kBadStartMessage);
     return SetupResult::BadStart;
   }
   std::int32_t end = 0;
-  if (!inputs.Traversal) {
+  if (inputs.Task == RunTask::PathSearch) {
     const std::optional<std::int32_t> endVertex = PresentVertex(store, inputs.EndText);
     if (!endVertex) {
-      boundary.ShowMessage(kBadEndMessage);
       return SetupResult::BadEnd;
     }
     if (*endVertex == *start) {
-      boundary.ShowMessage(kSamePointsMessage);
       return SetupResult::SamePoints;
     }
     end = *endVertex;
   }
-
-  state.StartTop = *start;
-  state.EndTop = end;
-  state.Level = 0;
-  state.BestLength = 0;
-  state.BestCount = 0;
-  state.Visited.fill(false);
-
-  state.Current = nullptr;
-  state.Root.reset();
-  state.Root = std::make_unique<TGraf>();
-  state.Current = &MakeChild(*state.Root, *start, 0);
-
-  boundary.SetTimerTag(-1);
-  boundary.SetTimerInterval(1);
-  boundary.SetTimerEnabled(true);
+  state.RunState = KindOfRun(inputs);
+  state.ByArcLength = inputs.Criterion == PathCriterion::ByArcLength;
+  state.ResetRun(*start, end);
   return SetupResult::Started;
 }
 

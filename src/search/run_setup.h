@@ -3,7 +3,6 @@
 #include <string>
 
 #include "graph/graph_store.h"
-#include "search/run_boundary.h"
 #include "search/search_tree.h"
 
 namespace grafwalk {
@@ -12,21 +11,28 @@ inline constexpr const char* kBadStartMessage = "Перепроверьте на
 inline constexpr const char* kBadEndMessage = "Перепроверьте конечную точку!";
 inline constexpr const char* kSamePointsMessage = "Точки не должны совпадать!";
 
+enum class RunTask { Traversal, PathSearch };             // "Обход графа" / "Поиск пути"
+enum class RunOrder { DepthFirst, BreadthFirst };         // "В глубину" / "В ширину"
+enum class PathCriterion { ByArcLength, ByVertexCount };  // "По длине дуг" / "По числу вершин"
+
 // The five choices on the form that make a run.
 struct RunInputs {
-  bool Traversal = false;   // "Обход графа" down; otherwise "Поиск пути"
-  bool DepthFirst = true;   // "В глубину" down; otherwise "В ширину"
-  bool ByArcLength = true;  // "По длине дуг" down; otherwise "По числу вершин"
+  RunTask Task = RunTask::PathSearch;
+  RunOrder Order = RunOrder::DepthFirst;
+  PathCriterion Criterion = PathCriterion::ByArcLength;
   std::string StartText = "1";
   std::string EndText = "8";
 };
 
 enum class SetupResult { Started, BadStart, BadEnd, SamePoints };
 
-// The run button: checks the start and end vertex, resets the run state,
-// builds a new tree and arms the timer. A refused start shows its message and
-// leaves all but RunState and ByArcLength as they were.
-SetupResult StartRun(SearchState& state, const GraphStore& store, const RunInputs& inputs,
-                     RunBoundary& boundary);
+// The message a refused start shows ("Перепроверьте начальную точку!", ...);
+// nullptr for Started.
+const char* SetupMessage(SetupResult result);
+
+// The run button: checks the start vertex, then the end vertex, then that the
+// two differ; a start that passes sets RunState and ByArcLength, resets the
+// run state and builds a new tree. A refused start changes nothing.
+SetupResult StartRun(SearchState& state, const GraphStore& store, const RunInputs& inputs);
 
 }  // namespace grafwalk

@@ -1,5 +1,6 @@
 #include "search/search_tree.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace grafwalk {
@@ -17,41 +18,47 @@ TGraf& MakeChild(TGraf& parent, int v, std::int32_t arcLen) {
 
 void ReleaseChild(TGraf& parent, int v) { parent.Child[v].reset(); }
 
-bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node) {
-  if (node == nullptr) {
-    return false;
-  }
-  if (node->Parent != nullptr) {
-    const std::int32_t self = node->TopNo;
-    const std::int32_t up = node->Parent->TopNo;
-    if ((a == self && b == up) || (b == self && a == up)) {
-      return true;
-    }
-  }
+TreeWalk::Iterator& TreeWalk::Iterator::operator++() {
   for (int v = 1; v <= kMaxSlot; ++v) {
-    if (IsTreeArc(a, b, node->Child[v].get())) {
-      return true;
+    if (At->Child[v]) {
+      At = At->Child[v].get();
+      return *this;
     }
   }
-  return false;
+  // No children: on to the next sibling of this node or of the nearest
+  // ancestor that has one, without leaving the subtree.
+  for (const TGraf* node = At; node != Top; node = node->Parent) {
+    const TGraf& parent = *node->Parent;
+    for (int v = node->TopNo + 1; v <= kMaxSlot; ++v) {
+      if (parent.Child[v]) {
+        At = parent.Child[v].get();
+        return *this;
+      }
+    }
+  }
+  At = nullptr;
+  return *this;
+}
+
+bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node) {
+  const TreeWalk walk(node);
+  return std::any_of(walk.begin(), walk.end(), [&](const TGraf& n) {
+    if (n.Parent == nullptr) {
+      return false;
+    }
+    const std::int32_t self = n.TopNo;
+    const std::int32_t up = n.Parent->TopNo;
+    return (a == self && b == up) || (b == self && a == up);
+  });
 }
 
 TreeArcSet::TreeArcSet(const TGraf* root) {
-  if (root != nullptr) {
-    Gather(*root);
-  }
-}
-
-void TreeArcSet::Gather(const TGraf& node) {
-  if (node.Parent != nullptr) {
-    const auto self = static_cast<std::size_t>(node.TopNo);
-    const auto up = static_cast<std::size_t>(node.Parent->TopNo);
-    Pairs[self][up] = true;
-    Pairs[up][self] = true;
-  }
-  for (int v = 1; v <= kMaxSlot; ++v) {
-    if (node.Child[v]) {
-      Gather(*node.Child[v]);
+  for (const TGraf& node : TreeWalk(root)) {
+    if (node.Parent != nullptr) {
+      const auto self = static_cast<std::size_t>(node.TopNo);
+      const auto up = static_cast<std::size_t>(node.Parent->TopNo);
+      Pairs[self][up] = true;
+      Pairs[up][self] = true;
     }
   }
 }
@@ -59,6 +66,60 @@ void TreeArcSet::Gather(const TGraf& node) {
 bool TreeArcSet::Contains(std::int32_t a, std::int32_t b) const {
   return a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot &&
          Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
+
+std::span<const std::uint8_t> SearchState::BestVertices() const {
+  return {BestPath.data(), static_cast<std::size_t>(std::clamp(BestCount, 0, kMaxSlot))};
+}
+
+void SearchState::ResetRun(std::int32_t start, std::int32_t end) {
+  StartTop = start;
+  EndTop = end;
+  Level = 0;
+  BestLength = 0;
+  BestCount = 0;
+  Visited.fill(false);
+  Current = nullptr;
+  Root.reset();
+  Root = std::make_unique<TGraf>();
+  Current = &MakeChild(*Root, start, 0);
+}
+
+std::vector<TreeArcPair> TreeArcs(const SearchState& state) {
+  std::vector<TreeArcPair> arcs;
+  for (const TGraf& node : state.Nodes()) {
+    if (node.Depth >= 2) {
+      arcs.push_back({node.Parent->TopNo, node.TopNo});
+    }
+  }
+  return arcs;
+}
+
+std::vector<std::int32_t> MarkedVertices(const SearchState& state) {
+  std::vector<std::int32_t> marked;
+  for (int v = 1; v <= kMaxSlot; ++v) {
+    if (state.Visited[v]) {
+      marked.push_back(v);
+    }
+  }
+  return marked;
+}
+
+void MarkVisited(SearchState& state, std::int32_t v, TickRecord& record) {
+  if (!state.Visited[v]) {
+    state.Visited[v] = true;
+    record.Marked.push_back(v);
+  }
+}
+
+void UnmarkVisited(SearchState& state, std::int32_t v, TickRecord& record) {
+  state.Visited[v] = false;
+  std::erase(record.Marked, v);
+}
+
+TGraf& HangChild(TGraf& parent, int v, std::int32_t arcLen, TickRecord& record) {
+  record.NewArcs.push_back({parent.TopNo, v});
+  return MakeChild(parent, v, arcLen);
 }
 
 void CollectNear(TGraf& node, const SearchState& state, const GraphStore& store) {

@@ -2,10 +2,15 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "graph/graph_store.h"
+#include "search/tick_record.h"
 
 namespace grafwalk {
 
@@ -26,6 +31,45 @@ TGraf& MakeChild(TGraf& parent, int v, std::int32_t arcLen);
 // Releases the child for vertex v with its whole subtree and clears the link.
 void ReleaseChild(TGraf& parent, int v);
 
+// The nodes of the subtree under top in walk order: top first, every node
+// before its children, and the children by vertex number. It follows the
+// links (a child's vertex is its slot under its parent) and keeps no list.
+class TreeWalk {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TGraf;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TGraf*;
+    using reference = const TGraf&;
+
+    Iterator() = default;
+    const TGraf& operator*() const { return *At; }
+    const TGraf* operator->() const { return At; }
+    Iterator& operator++();
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.At == b.At; }
+
+   private:
+    friend class TreeWalk;
+    Iterator(const TGraf* at, const TGraf* top) : At(at), Top(top) {}
+    const TGraf* At = nullptr;
+    const TGraf* Top = nullptr;
+  };
+
+  explicit TreeWalk(const TGraf* top) : Top(top) {}
+  Iterator begin() const { return {Top, Top}; }
+  Iterator end() const { return {nullptr, Top}; }
+
+ private:
+  const TGraf* Top;
+};
+
 // Whether some node in the subtree under node, node included, stands for one
 // of a and b while its parent stands for the other.
 bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node);
@@ -39,7 +83,6 @@ class TreeArcSet {
   bool Contains(std::int32_t a, std::int32_t b) const;
 
  private:
-  void Gather(const TGraf& node);
   std::array<std::bitset<kSlotCount>, kSlotCount> Pairs{};
 };
 
@@ -65,7 +108,35 @@ struct SearchState {
   std::int32_t BestLength = 0;
   std::unique_ptr<TGraf> Root;
   TGraf* Current = nullptr;
+
+  // Every node of the tree in walk order, Root first; nothing without a tree.
+  TreeWalk Nodes() const { return TreeWalk(Root.get()); }
+
+  // The recorded best path, start vertex to end vertex: the first BestCount
+  // entries of BestPath.
+  std::span<const std::uint8_t> BestVertices() const;
+
+  // Puts a new run from start to end in place of the old one: no marks, no
+  // best path (BestPath itself keeps its old entries), and a fresh tree of
+  // Root and the start node, which becomes Current. RunState and ByArcLength
+  // are the caller's.
+  void ResetRun(std::int32_t start, std::int32_t end);
 };
+
+// The parent-child pairs below the start node, in walk order.
+std::vector<TreeArcPair> TreeArcs(const SearchState& state);
+
+// The marked vertices, ascending.
+std::vector<std::int32_t> MarkedVertices(const SearchState& state);
+
+// Marks vertex v; one that was not marked goes into record.Marked.
+void MarkVisited(SearchState& state, std::int32_t v, TickRecord& record);
+
+// Takes the mark off vertex v; one that this tick marked leaves record.Marked.
+void UnmarkVisited(SearchState& state, std::int32_t v, TickRecord& record);
+
+// MakeChild for a stepper: the new arc goes into record.NewArcs.
+TGraf& HangChild(TGraf& parent, int v, std::int32_t arcLen, TickRecord& record);
 
 // Refills node.Near with the unvisited neighbours of node.TopNo. An arc end
 // outside 1..20 is never a candidate.

@@ -6,11 +6,9 @@
 #include <exception>
 
 #include "graph/graph_file.h"
-#include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
-#include "search/run_driver.h"
+#include "qtimage/bitmap_image.h"
 #include "search/run_setup.h"
-#include "ui/bitmap_image.h"
 #include "ui/dialogs.h"
 
 namespace grafwalk {
@@ -72,12 +70,14 @@ void Guarded(QWidget* owner, Handler&& handler) {
 }  // namespace
 
 TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
-    : QWidget(nullptr), ImageList1(MakeNumberGlyphs()) {
+    : QWidget(nullptr) {
   BuildControls();
   FormCreate(executableFolder, arguments);
 }
 
-TForm1::~TForm1() = default;
+// The view shows the model's own bitmap, not a copy, and the model goes
+// before the view does: the view lets go of it first.
+TForm1::~TForm1() { Image1->SetPicture(QImage()); }
 
 void TForm1::BuildControls() {
   setWindowTitle(QStringLiteral("Form1"));
@@ -149,22 +149,16 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate(const std::string& executableFolder,
                         const std::vector<std::string>& arguments) {
-  SizeTables(Store);
-  GraphFileName = ResolveIniFileName(executableFolder, arguments);
-  LoadGraph(Store, GraphFileName);
-  State.RunState = TRunState::rsIdle;
+  Model.LoadFile(ResolveIniFileName(executableFolder, arguments));
   SpeedButton2->setChecked(true);
   SpeedButton1Click();
   GrafRefresh();
 }
 
-void TForm1::GrafRefresh() {
-  Image1->SetPicture(ToQImage(DrawGraf(Store, State, ImageList1, Image1->width(),
-                                       Image1->height())));
-}
+void TForm1::GrafRefresh() { Image1->SetPicture(BitmapImage(Model.Redraw())); }
 
 bool TForm1::FormCloseQuery() {
-  if (const std::optional<std::string> failure = SaveGraph(Store, GraphFileName)) {
+  if (const std::optional<std::string> failure = Model.Save()) {
     ShowErrorBox(this, *failure);
     return false;
   }
@@ -182,11 +176,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
-  Guarded(this, [&] { grafwalk::Image1MouseDown(Store, State, Points, *this, button, x, y); });
+  Guarded(this, [&] { Model.MouseDown(button, x, y, *this); });
 }
 
 void TForm1::Image1MouseUp(TMouseButton button, int x, int y) {
-  Guarded(this, [&] { grafwalk::Image1MouseUp(Store, State, Points, *this, button, x, y); });
+  Guarded(this, [&] { Model.MouseUp(button, x, y, *this); });
 }
 
 void TForm1::SpeedButton1Click() {
@@ -201,22 +195,23 @@ void TForm1::SpeedButton1Click() {
 void TForm1::SpeedButton7Click() {
   Guarded(this, [&] {
     RunInputs inputs;
-    inputs.Traversal = SpeedButton1->isChecked();
-    inputs.DepthFirst = SpeedButton3->isChecked();
-    inputs.ByArcLength = SpeedButton5->isChecked();
+    inputs.Task = SpeedButton1->isChecked() ? RunTask::Traversal : RunTask::PathSearch;
+    inputs.Order = SpeedButton3->isChecked() ? RunOrder::DepthFirst : RunOrder::BreadthFirst;
+    inputs.Criterion = SpeedButton5->isChecked() ? PathCriterion::ByArcLength
+                                                 : PathCriterion::ByVertexCount;
     inputs.StartText = Edit1->text().toStdString();
     inputs.EndText = Edit2->text().toStdString();
-    StartRun(State, Store, inputs, *this);
+    RunButtonClick(Model, inputs, *this);
   });
 }
 
 void TForm1::Timer1Timer() {
-  Guarded(this, [&] { RunTick(State, Store, *this); });
+  Guarded(this, [&] { RunTimerTick(Model, *this); });
 }
 
 void TForm1::SpeedButton8Click() {
   Guarded(this, [&] {
-    ClearGraph(Store);
+    Model.Clear();
     GrafRefresh();
   });
 }

@@ -11,18 +11,18 @@
 
 #include "editing/mouse_editing.h"
 #include "graph/graph_store.h"
-#include "platform/image_list.h"
-#include "search/run_boundary.h"
+#include "model/graf_model.h"
 #include "search/search_tree.h"
 #include "ui/image_view.h"
+#include "ui/run_host.h"
 
 class QButtonGroup;
 
 namespace grafwalk {
 
-// The program's one window. It owns the graph, the run state, the mouse
-// points and the timer, and turns Qt's events into calls on the core.
-class TForm1 : public QWidget, private RunBoundary, private EditBoundary {
+// The program's one window. It owns the model (graph, run, mouse points and
+// picture) and the timer, and turns Qt's events into calls on the model.
+class TForm1 : public QWidget, private RunHost, private EditBoundary {
  public:
   // executableFolder and arguments (those left after Qt took its own) choose
   // the graph file.
@@ -30,7 +30,6 @@ class TForm1 : public QWidget, private RunBoundary, private EditBoundary {
   ~TForm1() override;
 
   TImageView* Image1;
-  TImageList ImageList1;
   QFrame* Panel1;
   QToolButton* SpeedButton1;
   QToolButton* SpeedButton2;
@@ -56,9 +55,9 @@ class TForm1 : public QWidget, private RunBoundary, private EditBoundary {
 
   void GrafRefresh() override;
 
-  const GraphStore& Graph() const { return Store; }
-  const SearchState& Search() const { return State; }
-  const std::string& IniFileName() const { return GraphFileName; }
+  const GraphStore& Graph() const { return Model.Graph(); }
+  const SearchState& Search() const { return Model.Search(); }
+  const std::string& IniFileName() const { return Model.FileName(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -74,7 +73,7 @@ class TForm1 : public QWidget, private RunBoundary, private EditBoundary {
   void Timer1Timer();
   void SpeedButton8Click();
 
-  // RunBoundary
+  // RunHost
   int TimerTag() const override;
   void SetTimerTag(int tag) override;
   void SetTimerInterval(int milliseconds) override;
@@ -84,10 +83,7 @@ class TForm1 : public QWidget, private RunBoundary, private EditBoundary {
   // EditBoundary
   bool AskYesNo(const std::string& text, const std::string& caption) override;
 
-  GraphStore Store;
-  SearchState State;
-  MousePoints Points;
-  std::string GraphFileName;
+  GrafModel Model;
 };
 
 }  // namespace grafwalk

@@ -10,10 +10,27 @@
 #include <sys/wait.h>
 
 #include "support/temp_dir.h"
+#include "support/test_graphs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using grafwalk::test::Picture;
+using grafwalk::test::Rows;
+
+// A PNG that grafwalk-cli wrote, as a bitmap whose crops can be compared as
+// rows of characters.
+grafwalk::TBitmap LoadPng(const std::string& path) {
+  const QImage image(QString::fromStdString(path));
+  grafwalk::TBitmap bitmap(image.width(), image.height());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      bitmap.SetPixel(x, y, image.pixel(x, y) & 0xFFFFFF);
+    }
+  }
+  return bitmap;
+}
 
 struct Result {
   int Status = -1;
@@ -172,20 +189,40 @@ TEST_F(CliTest, PngOfTheTrianglePathSearch) {
   const std::string file = Square({{1, 2}, {2, 3}, {1, 3}});
   const std::string png = (Dir / "tri.png").string();
   ASSERT_EQ(Run("--png " + png + " --by-count --to 3 " + file).Status, 0);
-  const QImage image(QString::fromStdString(png));
-  ASSERT_EQ(image.width(), 433);
-  ASSERT_EQ(image.height(), 337);
-  const auto rgb = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
-  EXPECT_EQ(rgb(100, 100), 0xFF00FFu) << "vertex 1 fuchsia";
-  EXPECT_EQ(rgb(200, 200), 0xFF00FFu) << "vertex 3 fuchsia";
-  EXPECT_EQ(rgb(200, 100), 0x0000FFu) << "vertex 2 plain blue";
-  for (int d = -1; d <= 1; ++d) {
-    EXPECT_EQ(rgb(130 + d, 130 - d), 0x0000FFu) << "arc 1-3 blue, 3 pixels across";
-  }
-  EXPECT_EQ(rgb(127, 130), 0xFFFFFFu);
-  EXPECT_EQ(rgb(133, 130), 0xFFFFFFu);
-  EXPECT_EQ(rgb(130, 100), 0x000000u) << "arc 1-2 black";
-  EXPECT_EQ(rgb(200, 130), 0x000000u) << "arc 2-3 black";
+  const grafwalk::TBitmap image = LoadPng(png);
+  ASSERT_EQ(image.Width(), 433);
+  ASSERT_EQ(image.Height(), 337);
+  EXPECT_EQ(image.Pixel(100, 100), 0xFF00FFu) << "vertex 1 fuchsia";
+  EXPECT_EQ(image.Pixel(200, 200), 0xFF00FFu) << "vertex 3 fuchsia";
+  EXPECT_EQ(image.Pixel(200, 100), 0x0000FFu) << "vertex 2 plain blue";
+  EXPECT_EQ(Picture(image, 126, 126, 135, 135), Rows({
+                                                    "bbb......",
+                                                    "bbbb.....",
+                                                    "bbbbb....",
+                                                    ".bbbbb...",
+                                                    "..bbbbb..",
+                                                    "...bbbbb.",
+                                                    "....bbbbb",
+                                                    ".....bbbb",
+                                                    "......bbb",
+                                                }))
+      << "arc 1-3 blue and 3 pixels wide";
+  EXPECT_EQ(Picture(image, 126, 98, 135, 103), Rows({
+                                                   ".........",
+                                                   ".........",
+                                                   "#########",
+                                                   ".........",
+                                                   ".........",
+                                               }))
+      << "arc 1-2 plain";
+  EXPECT_EQ(Picture(image, 197, 126, 204, 131), Rows({
+                                                    "...#...",
+                                                    "...#...",
+                                                    "...#...",
+                                                    "...#...",
+                                                    "...#...",
+                                                }))
+      << "arc 2-3 plain";
 }
 
 TEST_F(CliTest, FramesAndPictureOnly) {

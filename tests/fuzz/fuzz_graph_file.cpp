@@ -3,45 +3,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "graph/graph_file.h"
-#include "picture/glyph_strip.h"
-#include "picture/graf_refresh.h"
+#include "model/graf_model.h"
 #include "platform/ini_file.h"
-#include "search/headless_boundary.h"
-#include "search/run_driver.h"
-#include "search/run_setup.h"
 
 using namespace grafwalk;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  TIniFile ini = TIniFile::FromText(text);
-  GraphStore store;
-  LoadGraph(store, ini);
-
-  WriteGraph(store, ini);
-  TIniFile again = TIniFile::FromText(ini.Text());
+  GrafModel model;
+  model.LoadText(std::string_view(reinterpret_cast<const char*>(data), size));
+  TIniFile saved = TIniFile::FromText(model.SaveText());
   GraphStore reloaded;
-  LoadGraph(reloaded, again);
-  if (reloaded.Top != store.Top || reloaded.Arc != store.Arc) {
+  LoadGraph(reloaded, saved);
+  if (reloaded.Top != model.Graph().Top || reloaded.Arc != model.Graph().Arc) {
     std::abort();
   }
-
-  static const TImageList glyphs = MakeNumberGlyphs();
-  SearchState state;
-  DrawGraf(store, state, glyphs);
+  model.Redraw();
 
   // One run of the kind the first byte picks, from the first two vertices.
+  const std::uint8_t kind = size > 0 ? data[0] : 0;
   RunInputs inputs;
-  inputs.Traversal = size > 0 && (data[0] & 1) != 0;
-  inputs.DepthFirst = size > 0 && (data[0] & 2) != 0;
-  inputs.ByArcLength = size > 0 && (data[0] & 4) != 0;
+  inputs.Task = (kind & 1) != 0 ? RunTask::Traversal : RunTask::PathSearch;
+  inputs.Order = (kind & 2) != 0 ? RunOrder::DepthFirst : RunOrder::BreadthFirst;
+  inputs.Criterion = (kind & 4) != 0 ? PathCriterion::ByArcLength : PathCriterion::ByVertexCount;
   int first = 0;
   int second = 0;
   for (int n = 1; n <= kMaxSlot; ++n) {
-    if (!IsVertexOccupied(store, n)) {
+    if (!IsVertexOccupied(model.Graph(), n)) {
       continue;
     }
     if (first == 0) {
@@ -52,15 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   inputs.StartText = std::to_string(first);
   inputs.EndText = std::to_string(second);
-  HeadlessBoundary host;
-  if (StartRun(state, store, inputs, host) == SetupResult::Started) {
-    for (int tick = 0; host.TimerRunning() && tick < 200000; ++tick) {
-      RunTick(state, store, host);
+  if (model.Start(inputs) == SetupResult::Started) {
+    for (int tick = 1; model.Running() && tick < 200000; ++tick) {
+      const TickRecord record = model.Tick();
+      // Ticks are numbered from 1, and only the last one finishes.
+      if (record.Number != tick || record.Finished == model.Running()) {
+        std::abort();
+      }
     }
-    if (host.TimerRunning()) {
+    if (model.Running()) {
       std::abort();  // every run of 20 vertices and 20 arcs ends
     }
-    DrawGraf(store, state, glyphs);
+    model.Redraw();
   }
   return 0;
 }

@@ -10,6 +10,41 @@
 namespace grafwalk {
 namespace {
 
+using test::Picture;
+using test::Rows;
+
+// Across arc 1-2 of the square (y = 100) and across arc 2-3 (x = 200), halfway
+// along each: 9 x 7 and 9 x 9 pixels.
+std::string AcrossArc12(const TBitmap& picture) { return Picture(picture, 126, 97, 135, 104); }
+std::string AcrossArc23(const TBitmap& picture) { return Picture(picture, 196, 126, 205, 135); }
+
+const std::string kThinBlack12 = Rows({
+    ".........",
+    ".........",
+    ".........",
+    "#########",
+    ".........",
+    ".........",
+    ".........",
+});
+const std::string kThickBlue12 = Rows({
+    ".........",
+    ".........",
+    "bbbbbbbbb",
+    "bbbbbbbbb",
+    "bbbbbbbbb",
+    ".........",
+    ".........",
+});
+const std::string kThinRed23 = Rows({
+    "....o....", "....o....", "....o....", "....o....", "....o....",
+    "....o....", "....o....", "....o....", "....o....",
+});
+const std::string kThickBlue23 = Rows({
+    "...bbb...", "...bbb...", "...bbb...", "...bbb...", "...bbb...",
+    "...bbb...", "...bbb...", "...bbb...", "...bbb...",
+});
+
 class PictureTest : public ::testing::Test {
  protected:
   TBitmap Draw() const { return DrawGraf(Store, State, Glyphs); }
@@ -62,12 +97,27 @@ TEST_F(PictureTest, ArcLabelSitsAtTheMidpointOnTopASide) {
 TEST_F(PictureTest, VertexCircleAndLabel) {
   Store.Top[7] = {50, 60};
   TBitmap picture = Draw();
-  // Columns from 59 on hold the label.
-  EXPECT_EQ(test::FindInk(picture, 30, 40, 59, 80), (test::InkBox{42, 52, 57, 67}));
-  EXPECT_EQ(picture.Pixel(42, 60), clBlack);
-  EXPECT_EQ(picture.Pixel(50, 52), clBlack);
-  EXPECT_EQ(picture.Pixel(50, 60), clBlue);
-  ExpectGlyphAt(picture, 18, 60, 57);
+  // The circle covers 42..57 by 52..67; the label starts at (60, 57).
+  EXPECT_EQ(Picture(picture, 41, 51, 67, 69), Rows({
+                                                  "..........................",
+                                                  "......######..............",
+                                                  "....##bbbbbb##............",
+                                                  "...#bbbbbbbbbb#...........",
+                                                  "..#bbbbbbbbbbbb#..........",
+                                                  "..#bbbbbbbbbbbb#..........",
+                                                  ".#bbbbbbbbbbbbbb#.........",
+                                                  ".#bbbbbbbbbbbbbb#...gggg..",
+                                                  ".#bbbbbbbbbbbbbb#......g..",
+                                                  ".#bbbbbbbbbbbbbb#.....g...",
+                                                  ".#bbbbbbbbbbbbbb#....ggg..",
+                                                  ".#bbbbbbbbbbbbbb#.....g...",
+                                                  "..#bbbbbbbbbbbb#......g...",
+                                                  "..#bbbbbbbbbbbb#..........",
+                                                  "...#bbbbbbbbbb#...........",
+                                                  "....##bbbbbb##............",
+                                                  "......######..............",
+                                                  "..........................",
+                                              }));
 
   Store.Top[7] = {};
   Store.Top[15] = {50, 60};
@@ -90,8 +140,7 @@ TEST_F(PictureTest, EmptySlotsAreNotDrawn) {
   only.Selected = 0;
   const TBitmap drawn = Draw();
   const TBitmap expected = DrawGraf(only, State, Glyphs);
-  EXPECT_TRUE(std::equal(drawn.Pixels().begin(), drawn.Pixels().end(), expected.Pixels().begin(),
-                         expected.Pixels().end()));
+  EXPECT_TRUE(drawn == expected);
 }
 
 TEST_F(PictureTest, ArcToAnEmptyVertexSlotIsDrawnToItsPoint) {
@@ -110,11 +159,27 @@ TEST_F(PictureTest, ArcToAnEmptyVertexSlotIsDrawnToItsPoint) {
 TEST_F(PictureTest, LoopArcLabelLiesUnderItsVertex) {
   Store.Top[3] = {200, 200};
   Store.Arc[5] = {3, 3};
-  const TBitmap picture = Draw();
   // The label box (198..203, 198..205) is inside the circle, which covers it.
-  EXPECT_EQ(picture.Pixel(200, 200), clBlue);
-  EXPECT_EQ(picture.Pixel(198, 198), clBlue);
-  EXPECT_EQ(picture.Pixel(203, 205), clBlue);
+  EXPECT_EQ(Picture(Draw(), 191, 191, 209, 209), Rows({
+                                                     "..................",
+                                                     "......######......",
+                                                     "....##bbbbbb##....",
+                                                     "...#bbbbbbbbbb#...",
+                                                     "..#bbbbbbbbbbbb#..",
+                                                     "..#bbbbbbbbbbbb#..",
+                                                     ".#bbbbbbbbbbbbbb#.",
+                                                     ".#bbbbbbbbbbbbbb#.",
+                                                     ".#bbbbbbbbbbbbbb#.",
+                                                     ".#bbbbbbbbbbbbbb#.",
+                                                     ".#bbbbbbbbbbbbbb#.",
+                                                     ".#bbbbbbbbbbbbbb#.",
+                                                     "..#bbbbbbbbbbbb#..",
+                                                     "..#bbbbbbbbbbbb#..",
+                                                     "...#bbbbbbbbbb#...",
+                                                     "....##bbbbbb##....",
+                                                     "......######......",
+                                                     "..................",
+                                                 }));
 }
 
 TEST_F(PictureTest, ColourPrecedenceDuringAndAfterARun) {
@@ -125,8 +190,8 @@ TEST_F(PictureTest, ColourPrecedenceDuringAndAfterARun) {
   EXPECT_EQ(Fill(picture, 1), clBlue);
   Store.Selected = -2;
   picture = Draw();
-  EXPECT_EQ(picture.Pixel(200, 130), clRed) << "selected arc 2";
-  EXPECT_EQ(picture.Pixel(130, 100), clBlack);
+  EXPECT_EQ(AcrossArc23(picture), kThinRed23) << "selected arc 2";
+  EXPECT_EQ(AcrossArc12(picture), kThinBlack12);
 
   Store.Selected = 3;
   test::BeginRun(State, TRunState::rsDepthPath, 1, 3);
@@ -140,21 +205,18 @@ TEST_F(PictureTest, ColourPrecedenceDuringAndAfterARun) {
   EXPECT_EQ(Fill(picture, 2), clLime);
   EXPECT_EQ(Fill(picture, 4), clBlue);
   // Tree arc 1-2 is blue and three pixels wide; arc 3-4 is plain.
-  for (int dy = -1; dy <= 1; ++dy) {
-    EXPECT_EQ(picture.Pixel(130, 100 + dy), clBlue) << dy;
-  }
-  EXPECT_EQ(picture.Pixel(130, 98), clWhite);
-  EXPECT_EQ(picture.Pixel(130, 200), clBlack);
+  EXPECT_EQ(AcrossArc12(picture), kThickBlue12);
+  EXPECT_EQ(Picture(picture, 126, 197, 135, 204), kThinBlack12);
 
   Store.Selected = -2;
   picture = Draw();
-  EXPECT_EQ(picture.Pixel(200, 130), clBlue) << "the tree's blue beats the selection's red";
+  EXPECT_EQ(AcrossArc23(picture), kThickBlue23) << "the tree's blue beats the selection's red";
 
   State.RunState = TRunState::rsIdle;
   picture = Draw();
   EXPECT_EQ(Fill(picture, 1), clBlue) << "no run marks when idle";
-  EXPECT_EQ(picture.Pixel(200, 130), clRed);
-  EXPECT_EQ(picture.Pixel(130, 101), clWhite);
+  EXPECT_EQ(AcrossArc23(picture), kThinRed23);
+  EXPECT_EQ(AcrossArc12(picture), kThinBlack12);
 }
 
 TEST_F(PictureTest, RunWithoutATreeHasNoTreeArcs) {
@@ -162,7 +224,7 @@ TEST_F(PictureTest, RunWithoutATreeHasNoTreeArcs) {
   State.RunState = TRunState::rsDone;
   State.StartTop = 1;
   const TBitmap picture = Draw();
-  EXPECT_EQ(picture.Pixel(130, 100), clBlack);
+  EXPECT_EQ(AcrossArc12(picture), kThinBlack12);
   EXPECT_EQ(Fill(picture, 1), clFuchsia);
 }
 
@@ -176,9 +238,66 @@ TEST_F(PictureTest, FarOffPointsAreCutAtTheEdge) {
   Store.Arc[1] = {1, 2};
   Store.Arc[2] = {3, 4};
   const TBitmap picture = Draw();
-  EXPECT_EQ(picture.Pixel(100, 100), clBlack) << "the diagonal through the picture";
-  EXPECT_EQ(picture.Pixel(430, 10), clBlue) << "a circle cut at the right edge";
-  EXPECT_EQ(picture.Pixel(1, 300), clBlue) << "a circle cut at the left edge";
+  EXPECT_EQ(Picture(picture, 96, 96, 105, 105), Rows({
+                                                    "#........",
+                                                    ".#.......",
+                                                    "..#......",
+                                                    "...#.....",
+                                                    "....#....",
+                                                    ".....#...",
+                                                    "......#..",
+                                                    ".......#.",
+                                                    "........#",
+                                                }))
+      << "the diagonal from corner to corner";
+  // Vertex 3's circle cut at the right edge, over the frame, with arc 3-4
+  // leaving it to the lower left.
+  EXPECT_EQ(Picture(picture, 419, 0, 433, 20), Rows({
+                                                   "##############",
+                                                   ".............#",
+                                                   "........######",
+                                                   "......##bbbbbb",
+                                                   ".....#bbbbbbbb",
+                                                   "....#bbbbbbbbb",
+                                                   "....#bbbbbbbbb",
+                                                   "...#bbbbbbbbbb",
+                                                   "...#bbbbbbbbbb",
+                                                   "...#bbbbbbbbbb",
+                                                   "...#bbbbbbbbbb",
+                                                   "...#bbbbbbbbbb",
+                                                   "...#bbbbbbbbbb",
+                                                   "....#bbbbbbbbb",
+                                                   "....#bbbbbbbbb",
+                                                   "...###bbbbbbbb",
+                                                   "..#...##bbbbbb",
+                                                   "##......######",
+                                                   ".............#",
+                                                   ".............#",
+                                               }));
+  // Vertex 4's circle cut at the left edge, its label beside it, arc 3-4
+  // arriving from the upper right.
+  EXPECT_EQ(Picture(picture, 0, 290, 12, 310), Rows({
+                                                  "#.........#.",
+                                                  "#.......##..",
+                                                  "#......#....",
+                                                  "#....##.....",
+                                                  "#...#.......",
+                                                  "b###........",
+                                                  "b#..........",
+                                                  "bb#.........",
+                                                  "bb#...g..g..",
+                                                  "bb#...g..g..",
+                                                  "bb#...g..g..",
+                                                  "bb#...gggg..",
+                                                  "bb#......g..",
+                                                  "b#.......g..",
+                                                  "b#..........",
+                                                  "#...........",
+                                                  "#...........",
+                                                  "#...........",
+                                                  "#...........",
+                                                  "#...........",
+                                              }));
 }
 
 }  // namespace

@@ -2,228 +2,47 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <string>
-#include <vector>
-
 #include "support/test_graphs.h"
 
 namespace grafwalk {
 namespace {
 
-// Rows of '.' (white) and '#' (black) or 'o' (the brush colour, red here).
-std::string Picture(const TBitmap& bitmap) {
-  std::string text;
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor c = bitmap.Pixel(x, y);
-      text += c == clWhite ? '.' : c == clBlack ? '#' : c == clRed ? 'o' : '?';
-    }
-    text += '\n';
+TEST(Bitmap, WordsReadAsOpaqueRgb32) {
+  TBitmap bitmap(3, 2, clWhite);
+  bitmap.SetPixel(1, 0, RGB(0x12, 0x34, 0x56));
+  bitmap.FillSpan(-4, 2, 1, clBlue);
+  EXPECT_EQ(bitmap.BytesPerLine(), 12);
+  const std::uint32_t* bits = bitmap.Bits();
+  const std::uint32_t expected[] = {0xFFFFFFFF, 0xFF123456, 0xFFFFFFFF,
+                                    0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(bits[i], expected[i]) << i;
   }
-  return text;
+  EXPECT_EQ(bitmap.Pixel(1, 0), 0x123456u) << "the colour comes back without the alpha";
+  EXPECT_EQ(bitmap.Row(1), bits + 3);
 }
 
-std::string Rows(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) {
-    text += row + '\n';
+TEST(Bitmap, OutsideReadsBlackAndTakesNoWrites) {
+  TBitmap bitmap(4, 3, clWhite);
+  for (const auto& [x, y] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 3}}) {
+    bitmap.SetPixel(x, y, clRed);
+    EXPECT_EQ(bitmap.Pixel(x, y), clBlack);
   }
-  return text;
+  bitmap.FillSpan(2, 9, 3, clRed);
+  bitmap.FillSpan(3, 1, 0, clRed);
+  EXPECT_EQ(test::Picture(bitmap), test::Rows({"....", "....", "...."}));
+  bitmap.FillSpan(3, 9, 2, clRed);
+  EXPECT_EQ(test::Picture(bitmap), test::Rows({"....", "....", "...o"}));
 }
 
-class CanvasTest : public ::testing::Test {
- protected:
-  TBitmap Bitmap{8, 6};
-  TCanvas Canvas{Bitmap};
-  void SetUp() override {
-    Canvas.Pen.Color = clBlack;
-    Canvas.Brush.Color = clRed;
-  }
-};
-
-TEST_F(CanvasTest, RectangleLeavesOutItsRightAndBottomEdge) {
-  Canvas.Rectangle(1, 1, 6, 5);
-  EXPECT_EQ(Picture(Bitmap), Rows({
-                                 "........",
-                                 ".#####..",
-                                 ".#ooo#..",
-                                 ".#ooo#..",
-                                 ".#####..",
-                                 "........",
-                             }));
-}
-
-TEST_F(CanvasTest, FiguresAreClippedToTheBitmap) {
-  Canvas.Rectangle(-2, 3, 20, 40);
-  Canvas.MoveTo(-5, 1);
-  Canvas.LineTo(100, 1);
-  EXPECT_EQ(Picture(Bitmap), Rows({
-                                 "........",
-                                 "########",
-                                 "........",
-                                 "########",
-                                 "oooooooo",
-                                 "oooooooo",
-                             }));
-}
-
-TEST_F(CanvasTest, BoxesAtTheEndsOfTheIntegerRangeAreClipped) {
-  const int lo = std::numeric_limits<int>::min();
-  const int hi = std::numeric_limits<int>::max();
-  Canvas.Rectangle(lo, lo, hi, hi);
-  Canvas.Ellipse(lo, lo, hi, hi);
-  Canvas.Ellipse(hi - 16, 0, hi, 16);
-  Canvas.Ellipse(-8, -8, 8, 8);
-  // The rectangle's edges lie outside; the circle's lower right quarter shows.
-  EXPECT_EQ(Picture(Bitmap), Rows({
-                                 "ooooooo#",
-                                 "ooooooo#",
-                                 "ooooooo#",
-                                 "oooooo#o",
-                                 "oooooo#o",
-                                 "ooooo#oo",
-                             }));
-}
-
-TEST_F(CanvasTest, EmptyBoxesDrawNothing) {
-  Canvas.Rectangle(3, 3, 3, 5);
-  Canvas.Ellipse(2, 2, 6, 2);
-  Canvas.Rectangle(5, 5, 2, 2);
-  EXPECT_EQ(Picture(Bitmap), Picture(TBitmap(8, 6)));
-}
-
-TEST_F(CanvasTest, LineLeavesOutItsEndPointAndMovesThePen) {
-  Canvas.MoveTo(0, 0);
-  Canvas.LineTo(4, 0);
-  Canvas.LineTo(4, 4);
-  Canvas.MoveTo(7, 5);
-  Canvas.LineTo(5, 3);
-  EXPECT_EQ(Picture(Bitmap), Rows({
-                                 "#####...",
-                                 "....#...",
-                                 "....#...",
-                                 "....#...",
-                                 "......#.",
-                                 ".......#",
-                             }));
-}
-
-TEST_F(CanvasTest, LineOfNoLengthDrawsNothing) {
-  Canvas.MoveTo(3, 3);
-  Canvas.LineTo(3, 3);
-  EXPECT_EQ(Picture(Bitmap), Picture(TBitmap(8, 6)));
-}
-
-TEST(Canvas, ThreePixelPenIsCentredOnTheLine) {
-  TBitmap bitmap(10, 7);
-  TCanvas canvas(bitmap);
-  canvas.Pen.Width = 3;
-  canvas.MoveTo(2, 3);
-  canvas.LineTo(7, 3);
-  EXPECT_EQ(Picture(bitmap), Rows({
-                                 "..........",
-                                 "..........",
-                                 ".#######..",
-                                 ".#######..",
-                                 ".#######..",
-                                 "..........",
-                                 "..........",
-                             }));
-}
-
-TEST(Canvas, ThreePixelDiagonalCoversTheOnePixelLine) {
-  TBitmap thin(12, 12);
-  TCanvas thinCanvas(thin);
-  thinCanvas.MoveTo(1, 2);
-  thinCanvas.LineTo(10, 9);
-  TBitmap wide(12, 12);
-  TCanvas wideCanvas(wide);
-  wideCanvas.Pen.Width = 3;
-  wideCanvas.MoveTo(1, 2);
-  wideCanvas.LineTo(10, 9);
-  for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < 12; ++x) {
-      if (thin.Pixel(x, y) == clBlack) {
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            EXPECT_EQ(wide.Pixel(x + dx, y + dy), clBlack) << x + dx << "," << y + dy;
-          }
-        }
-      }
-    }
-  }
-}
-
-TEST(Canvas, EllipseCoversExactlyItsBoxAndIsSymmetric) {
-  TBitmap bitmap(40, 40);
-  TCanvas canvas(bitmap);
-  canvas.Pen.Color = clBlack;
-  canvas.Brush.Color = clRed;
-  canvas.Ellipse(10, 12, 26, 28);  // a vertex circle at (18, 20)
-  EXPECT_EQ(test::FindInk(bitmap, 0, 0, 40, 40), (test::InkBox{10, 12, 25, 27}));
-  // Mirrored about both axes of the box.
-  for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x <= 35; ++x) {
-      EXPECT_EQ(bitmap.Pixel(x, y), bitmap.Pixel(35 - x, y)) << x << "," << y;
-      EXPECT_EQ(bitmap.Pixel(x, y), bitmap.Pixel(x, 39 - y)) << x << "," << y;
-    }
-  }
-  // The outline reaches all four sides; the centre is filled with the brush.
-  EXPECT_EQ(bitmap.Pixel(10, 20), clBlack);
-  EXPECT_EQ(bitmap.Pixel(25, 20), clBlack);
-  EXPECT_EQ(bitmap.Pixel(18, 12), clBlack);
-  EXPECT_EQ(bitmap.Pixel(18, 27), clBlack);
-  EXPECT_EQ(bitmap.Pixel(18, 20), clRed);
-}
-
-TEST(Canvas, EllipseOutlineClosesAroundTheFill) {
-  TBitmap bitmap(16, 16);
-  TCanvas canvas(bitmap);
-  canvas.Pen.Color = clBlack;
-  canvas.Brush.Color = clRed;
-  canvas.Ellipse(0, 0, 16, 16);
-  EXPECT_EQ(Picture(bitmap), Rows({
-                                 ".....######.....",
-                                 "...##oooooo##...",
-                                 "..#oooooooooo#..",
-                                 ".#oooooooooooo#.",
-                                 ".#oooooooooooo#.",
-                                 "#oooooooooooooo#",
-                                 "#oooooooooooooo#",
-                                 "#oooooooooooooo#",
-                                 "#oooooooooooooo#",
-                                 "#oooooooooooooo#",
-                                 "#oooooooooooooo#",
-                                 ".#oooooooooooo#.",
-                                 ".#oooooooooooo#.",
-                                 "..#oooooooooo#..",
-                                 "...##oooooo##...",
-                                 ".....######.....",
-                             }));
-}
-
-TEST(Canvas, DrawCopiesEveryPixelOpaquely) {
-  TBitmap image(2, 2, clWhite);
-  image.SetPixel(0, 0, clBlack);
-  TBitmap bitmap(3, 3, clBlack);
-  TCanvas canvas(bitmap);
-  canvas.Draw(1, 1, image);
-  canvas.Draw(-1, -1, image);
-  EXPECT_EQ(Picture(bitmap), Rows({".##", "##.", "#.."}));
-}
-
-TEST(Canvas, LinesToFarOffPointsEndAndStayClipped) {
-  TBitmap bitmap(8, 6);
-  TCanvas canvas(bitmap);
-  canvas.Pen.Width = 3;
-  canvas.MoveTo(-2000000000, 3);
-  canvas.LineTo(2000000000, 3);
-  canvas.MoveTo(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
-  canvas.LineTo(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
-  EXPECT_EQ(bitmap.Pixel(0, 3), clBlack);
-  EXPECT_EQ(bitmap.Pixel(7, 2), clBlack);
-  EXPECT_EQ(bitmap.Pixel(0, 0), clBlack);
+TEST(Bitmap, CopiesAreEqualAndIndependent) {
+  TBitmap bitmap(2, 2, clLime);
+  TBitmap copy = bitmap;
+  EXPECT_TRUE(copy == bitmap);
+  copy.SetPixel(0, 0, clBlack);
+  EXPECT_FALSE(copy == bitmap);
+  EXPECT_EQ(bitmap.Pixel(0, 0), clLime);
+  EXPECT_FALSE(TBitmap(2, 3) == TBitmap(3, 2));
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ using V = std::vector<int>;
 
 std::int32_t Tick(SearchState& state, const GraphStore& store) {
   ++state.Level;
-  return BreadthStep(state, store);
+  TickRecord record;
+  return BreadthStep(state, store, record);
 }
 
 GraphStore Points(std::initializer_list<TPair> arcs) {

@@ -14,19 +14,27 @@ using test::StepToEnd;
 using test::TreeText;
 using test::VisitedVertices;
 using V = std::vector<int>;
+using Arcs = std::vector<TreeArcPair>;
+
+// One call of the stepper, and what it wrote into its record.
+TickRecord Step(SearchState& state, const GraphStore& store) {
+  TickRecord record;
+  DepthStep(state, store, record);
+  return record;
+}
 
 TEST(DepthStep, StartWithoutArcsEndsInTheFirstCall) {
   const GraphStore store = Square({});
   SearchState walk;
   BeginRun(walk, TRunState::rsDepthWalk, 1, 0);
-  DepthStep(walk, store);
+  Step(walk, store);
   EXPECT_EQ(walk.RunState, TRunState::rsDone);
   EXPECT_EQ(VisitedVertices(walk), V{1});
   EXPECT_EQ(walk.Current, walk.Root.get());
 
   SearchState path;
   BeginRun(path, TRunState::rsDepthPath, 1, 3);
-  DepthStep(path, store);
+  Step(path, store);
   EXPECT_EQ(path.RunState, TRunState::rsDone);
   EXPECT_EQ(VisitedVertices(path), V{});
   EXPECT_EQ(path.BestCount, 0);
@@ -37,17 +45,23 @@ TEST(DepthStep, TriangleTraversalCallByCall) {
   SearchState state;
   BeginRun(state, TRunState::rsDepthWalk, 1, 0);
 
-  DepthStep(state, store);
+  TickRecord record = Step(state, store);
   EXPECT_EQ(state.Current->TopNo, 2);
   EXPECT_EQ(state.Current->ArcLen, 100);
   EXPECT_EQ(VisitedVertices(state), V{1}) << "the new node's vertex is marked next call";
+  EXPECT_EQ(record.Marked, V{1});
+  EXPECT_EQ(record.NewArcs, (Arcs{{1, 2}}));
 
-  DepthStep(state, store);
+  record = Step(state, store);
   EXPECT_EQ(state.Current->TopNo, 3);
   EXPECT_EQ(state.Current->Depth, 3);
   EXPECT_EQ(state.Current->ArcLen, 100);
+  EXPECT_EQ(record.Marked, V{2});
+  EXPECT_EQ(record.NewArcs, (Arcs{{2, 3}}));
 
-  DepthStep(state, store);
+  record = Step(state, store);
+  EXPECT_EQ(record.Marked, V{3});
+  EXPECT_EQ(record.NewArcs, Arcs{}) << "3 has no candidate left, and neither have 2 and 1";
   EXPECT_EQ(state.RunState, TRunState::rsDone);
   EXPECT_EQ(TreeText(state), "1-2 2-3");
   EXPECT_EQ(VisitedVertices(state), (V{1, 2, 3}));
@@ -59,16 +73,16 @@ TEST(DepthStep, TrianglePathSearchRecordsThenImproves) {
   for (bool byLength : {false, true}) {
     SearchState state;
     BeginRun(state, TRunState::rsDepthPath, 1, 3, byLength);
-    DepthStep(state, store);
-    DepthStep(state, store);
-    DepthStep(state, store);
+    Step(state, store);
+    Step(state, store);
+    Step(state, store);
     EXPECT_EQ(BestPathOf(state), (V{1, 2, 3}));
     EXPECT_EQ(state.BestLength, 200);
     EXPECT_EQ(state.Current->TopNo, 3) << "a second node for 3, made in the same call";
     EXPECT_EQ(state.Current->Parent->TopNo, 1);
     EXPECT_EQ(state.Current->ArcLen, 141);
 
-    DepthStep(state, store);
+    Step(state, store);
     EXPECT_EQ(state.RunState, TRunState::rsDone);
     EXPECT_EQ(BestPathOf(state), (V{1, 3}));
     EXPECT_EQ(state.BestLength, 141);

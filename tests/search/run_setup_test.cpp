@@ -7,8 +7,6 @@
 namespace grafwalk {
 namespace {
 
-using test::RecordingBoundary;
-
 // Vertices 1, 3, 5 and 20 are present.
 GraphStore Sparse() {
   GraphStore store;
@@ -28,7 +26,7 @@ RunInputs Path(const char* from, const char* to) {
 
 RunInputs Walk(const char* from, const char* to) {
   RunInputs inputs = Path(from, to);
-  inputs.Traversal = true;
+  inputs.Task = RunTask::Traversal;
   return inputs;
 }
 
@@ -65,56 +63,56 @@ TEST(StartRun, ChecksStartThenEndThenDistinctPoints) {
   const GraphStore store = Sparse();
   for (const Case& c : cases) {
     SearchState state;
-    RecordingBoundary boundary;
     const std::string label = "'" + c.Inputs.StartText + "' to '" + c.Inputs.EndText + "'";
-    EXPECT_EQ(StartRun(state, store, c.Inputs, boundary), c.Expected) << label;
+    const SetupResult result = StartRun(state, store, c.Inputs);
+    EXPECT_EQ(result, c.Expected) << label;
     if (c.Message != nullptr) {
-      EXPECT_EQ(boundary.Messages, std::vector<std::string>{c.Message}) << label;
-      EXPECT_FALSE(boundary.TimerOn) << label;
+      EXPECT_STREQ(SetupMessage(result), c.Message) << label;
       EXPECT_FALSE(state.Root) << label;
+      EXPECT_EQ(state.RunState, TRunState::rsIdle) << label;
     } else {
-      EXPECT_TRUE(boundary.Messages.empty()) << label;
-      EXPECT_TRUE(boundary.TimerOn) << label;
+      EXPECT_EQ(SetupMessage(result), nullptr) << label;
+      EXPECT_TRUE(state.Root) << label;
     }
   }
 }
 
 TEST(StartRun, KindOfRunAndCriterionFromTheButtons) {
   struct Case {
-    bool Traversal, DepthFirst;
+    RunTask Task;
+    RunOrder Order;
     TRunState Expected;
   };
   const Case cases[] = {
-      {true, true, TRunState::rsDepthWalk},
-      {true, false, TRunState::rsBreadthWalk},
-      {false, true, TRunState::rsDepthPath},
-      {false, false, TRunState::rsBreadthPath},
+      {RunTask::Traversal, RunOrder::DepthFirst, TRunState::rsDepthWalk},
+      {RunTask::Traversal, RunOrder::BreadthFirst, TRunState::rsBreadthWalk},
+      {RunTask::PathSearch, RunOrder::DepthFirst, TRunState::rsDepthPath},
+      {RunTask::PathSearch, RunOrder::BreadthFirst, TRunState::rsBreadthPath},
   };
   for (const Case& c : cases) {
-    for (bool byLength : {false, true}) {
+    for (PathCriterion criterion : {PathCriterion::ByVertexCount, PathCriterion::ByArcLength}) {
       SearchState state;
-      RecordingBoundary boundary;
       RunInputs inputs = Path("1", "3");
-      inputs.Traversal = c.Traversal;
-      inputs.DepthFirst = c.DepthFirst;
-      inputs.ByArcLength = byLength;
-      ASSERT_EQ(StartRun(state, Sparse(), inputs, boundary), SetupResult::Started);
+      inputs.Task = c.Task;
+      inputs.Order = c.Order;
+      inputs.Criterion = criterion;
+      ASSERT_EQ(StartRun(state, Sparse(), inputs), SetupResult::Started);
       EXPECT_EQ(state.RunState, c.Expected);
-      EXPECT_EQ(state.ByArcLength, byLength) << "stored in every kind of run";
-      EXPECT_EQ(state.EndTop, c.Traversal ? 0 : 3);
+      EXPECT_EQ(state.ByArcLength, criterion == PathCriterion::ByArcLength)
+          << "stored in every kind of run";
+      EXPECT_EQ(state.EndTop, c.Task == RunTask::Traversal ? 0 : 3);
     }
   }
 }
 
-TEST(StartRun, SuccessResetsTheRunAndArmsTheTimer) {
+TEST(StartRun, SuccessResetsTheRun) {
   SearchState state;
   state.Visited.fill(true);
   state.Level = 7;
   state.BestCount = 3;
   state.BestLength = 90;
   state.BestPath = {4, 5, 6};
-  RecordingBoundary boundary;
-  ASSERT_EQ(StartRun(state, Sparse(), Path("5", "1"), boundary), SetupResult::Started);
+  ASSERT_EQ(StartRun(state, Sparse(), Path("5", "1")), SetupResult::Started);
   EXPECT_EQ(state.StartTop, 5);
   EXPECT_EQ(state.EndTop, 1);
   EXPECT_EQ(state.Level, 0);
@@ -128,27 +126,27 @@ TEST(StartRun, SuccessResetsTheRunAndArmsTheTimer) {
   EXPECT_EQ(state.Current, state.Root->Child[5].get());
   EXPECT_EQ(state.Current->Depth, 1);
   EXPECT_EQ(state.Current->Parent, state.Root.get());
-  EXPECT_EQ(boundary.Calls, (std::vector<std::string>{"tag -1", "interval 1", "timer on"}));
 }
 
-TEST(StartRun, RefusalKeepsTheOldRunButTakesTheNewKind) {
+TEST(StartRun, RefusalChangesNothing) {
   SearchState state;
-  RecordingBoundary boundary;
-  ASSERT_EQ(StartRun(state, Sparse(), Path("1", "3"), boundary), SetupResult::Started);
+  ASSERT_EQ(StartRun(state, Sparse(), Path("1", "3")), SetupResult::Started);
   state.RunState = TRunState::rsDone;
   state.Visited[1] = true;
   const TGraf* oldRoot = state.Root.get();
 
-  RunInputs refused = Walk("9", "");
-  refused.DepthFirst = false;
-  refused.ByArcLength = false;
-  EXPECT_EQ(StartRun(state, Sparse(), refused, boundary), SetupResult::BadStart);
-  EXPECT_EQ(state.RunState, TRunState::rsBreadthWalk);
-  EXPECT_FALSE(state.ByArcLength);
-  EXPECT_EQ(state.Root.get(), oldRoot);
-  EXPECT_EQ(state.StartTop, 1);
-  EXPECT_EQ(state.EndTop, 3);
-  EXPECT_TRUE(state.Visited[1]);
+  const RunInputs refused[] = {Walk("9", ""), Path("1", "4"), Path("3", "3")};
+  for (RunInputs inputs : refused) {
+    inputs.Order = RunOrder::BreadthFirst;
+    inputs.Criterion = PathCriterion::ByVertexCount;
+    EXPECT_NE(StartRun(state, Sparse(), inputs), SetupResult::Started);
+    EXPECT_EQ(state.RunState, TRunState::rsDone);
+    EXPECT_TRUE(state.ByArcLength);
+    EXPECT_EQ(state.Root.get(), oldRoot);
+    EXPECT_EQ(state.StartTop, 1);
+    EXPECT_EQ(state.EndTop, 3);
+    EXPECT_TRUE(state.Visited[1]);
+  }
 }
 
 }  // namespace

@@ -80,6 +80,43 @@ TEST(TreeArcSet, AnswersAsIsTreeArcDoes) {
   EXPECT_FALSE(none.Contains(0, 0));
 }
 
+TEST(TreeWalk, ParentsComeBeforeChildrenAndChildrenByVertex) {
+  SearchState state;
+  test::BeginRun(state, TRunState::rsDepthPath, 4, 0);
+  TGraf& nine = MakeChild(*state.Current, 9, 0);
+  MakeChild(nine, 20, 0);
+  MakeChild(nine, 3, 0);
+  MakeChild(*state.Current, 2, 0);
+  MakeChild(*state.Current->Child[2], 9, 0);
+  std::vector<int> order;
+  for (const TGraf& node : state.Nodes()) {
+    order.push_back(node.TopNo);
+  }
+  EXPECT_EQ(order, (std::vector<int>{0, 4, 2, 9, 9, 3, 20}));
+
+  std::vector<int> subtree;
+  for (const TGraf& node : TreeWalk(&nine)) {
+    subtree.push_back(node.TopNo);
+  }
+  EXPECT_EQ(subtree, (std::vector<int>{9, 3, 20})) << "the walk stays below its top";
+  EXPECT_EQ(test::TreeText(state), "4-2 2-9 4-9 9-3 9-20");
+
+  SearchState none;
+  EXPECT_TRUE(none.Nodes().begin() == none.Nodes().end());
+}
+
+TEST(SearchState, BestVerticesAreTheFirstBestCountEntries) {
+  SearchState state;
+  state.BestPath = {1, 4, 2, 7};
+  EXPECT_TRUE(state.BestVertices().empty());
+  state.BestCount = 3;
+  EXPECT_EQ(test::BestPathOf(state), (std::vector<int>{1, 4, 2}));
+  state.BestCount = 99;
+  EXPECT_EQ(state.BestVertices().size(), 20u) << "never past the table";
+  state.BestCount = -1;
+  EXPECT_TRUE(state.BestVertices().empty());
+}
+
 TEST(MakeChild, FillsTheNodeFromItsParent) {
   SearchState state;
   test::BeginRun(state, TRunState::rsDepthWalk, 6, 0);

@@ -1,8 +1,9 @@
 #include "support/test_graphs.h"
 
 #include <algorithm>
-#include <functional>
 
+#include "graph/graph_file.h"
+#include "platform/ini_file.h"
 #include "search/breadth_step.h"
 #include "search/depth_step.h"
 
@@ -25,28 +26,39 @@ GraphStore Square(std::initializer_list<TPair> arcs) {
   return MakeGraph({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, arcs);
 }
 
+RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
+                 PathCriterion criterion) {
+  RunInputs inputs;
+  inputs.Task = task;
+  inputs.Order = order;
+  inputs.Criterion = criterion;
+  inputs.StartText = from;
+  inputs.EndText = to;
+  return inputs;
+}
+
+std::string GraphIni(const GraphStore& store) {
+  TIniFile ini = TIniFile::FromText("");
+  WriteGraph(store, ini);
+  return ini.Text();
+}
+
 void BeginRun(SearchState& state, TRunState kind, int start, int end, bool byArcLength) {
   state.RunState = kind;
   state.ByArcLength = byArcLength;
-  state.StartTop = start;
-  state.EndTop = end;
-  state.Level = 0;
-  state.BestCount = 0;
-  state.BestLength = 0;
-  state.Visited.fill(false);
-  state.Root = std::make_unique<TGraf>();
-  state.Current = &MakeChild(*state.Root, start, 0);
+  state.ResetRun(start, end);
 }
 
 int StepToEnd(SearchState& state, const GraphStore& store) {
   int steps = 0;
   while (state.RunState != TRunState::rsDone && steps < 100000) {
     ++steps;
+    TickRecord record;
     if (state.RunState == TRunState::rsDepthWalk || state.RunState == TRunState::rsDepthPath) {
-      DepthStep(state, store);
+      DepthStep(state, store, record);
     } else {
       ++state.Level;
-      BreadthStep(state, store);
+      BreadthStep(state, store, record);
     }
   }
   return steps;
@@ -54,31 +66,16 @@ int StepToEnd(SearchState& state, const GraphStore& store) {
 
 std::string TreeText(const SearchState& state) {
   std::string text;
-  std::function<void(const TGraf&)> walk = [&](const TGraf& node) {
-    if (node.Depth >= 2) {
-      text += (text.empty() ? "" : " ") + std::to_string(node.Parent->TopNo) + "-" +
-              std::to_string(node.TopNo);
-    }
-    for (int v = 1; v <= kMaxSlot; ++v) {
-      if (node.Child[v]) {
-        walk(*node.Child[v]);
-      }
-    }
-  };
-  if (state.Root) {
-    walk(*state.Root);
+  for (const TreeArcPair& arc : TreeArcs(state)) {
+    text += (text.empty() ? "" : " ") + std::to_string(arc.Parent) + "-" +
+            std::to_string(arc.Child);
   }
   return text;
 }
 
 std::vector<int> VisitedVertices(const SearchState& state) {
-  std::vector<int> marked;
-  for (int v = 1; v <= kMaxSlot; ++v) {
-    if (state.Visited[v]) {
-      marked.push_back(v);
-    }
-  }
-  return marked;
+  const std::vector<std::int32_t> marked = MarkedVertices(state);
+  return {marked.begin(), marked.end()};
 }
 
 InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
@@ -96,35 +93,42 @@ InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
   return box;
 }
 
+std::string Picture(const TBitmap& bitmap, int x0, int y0, int x1, int y1) {
+  std::string text;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      switch (bitmap.Pixel(x, y)) {
+        case clWhite: text += '.'; break;
+        case clBlack: text += '#'; break;
+        case clRed: text += 'o'; break;
+        case clBlue: text += 'b'; break;
+        case clLime: text += 'l'; break;
+        case clFuchsia: text += 'f'; break;
+        case clGreen: text += 'g'; break;
+        default: text += '?'; break;
+      }
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string Picture(const TBitmap& bitmap) {
+  return Picture(bitmap, 0, 0, bitmap.Width(), bitmap.Height());
+}
+
+std::string Rows(std::initializer_list<std::string_view> rows) {
+  std::string text;
+  for (std::string_view row : rows) {
+    text += row;
+    text += '\n';
+  }
+  return text;
+}
+
 std::vector<int> BestPathOf(const SearchState& state) {
-  return {state.BestPath.begin(), state.BestPath.begin() + state.BestCount};
-}
-
-void RecordingBoundary::SetTimerTag(int tag) {
-  Tag = tag;
-  Calls.push_back("tag " + std::to_string(tag));
-}
-
-void RecordingBoundary::SetTimerInterval(int milliseconds) {
-  Interval = milliseconds;
-  Calls.push_back("interval " + std::to_string(milliseconds));
-}
-
-void RecordingBoundary::SetTimerEnabled(bool enabled) {
-  TimerOn = enabled;
-  Calls.push_back(enabled ? "timer on" : "timer off");
-}
-
-void RecordingBoundary::SetFormEnabled(bool enabled) {
-  FormOn = enabled;
-  Calls.push_back(enabled ? "form on" : "form off");
-}
-
-void RecordingBoundary::GrafRefresh() { Calls.push_back("refresh"); }
-
-void RecordingBoundary::ShowMessage(const std::string& text) {
-  Messages.push_back(text);
-  Calls.push_back("message " + text);
+  const auto best = state.BestVertices();
+  return {best.begin(), best.end()};
 }
 
 }  // namespace grafwalk::test

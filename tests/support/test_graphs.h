@@ -2,11 +2,12 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graph/graph_store.h"
 #include "platform/bitmap.h"
-#include "search/run_boundary.h"
+#include "search/run_setup.h"
 #include "search/search_tree.h"
 
 namespace grafwalk::test {
@@ -16,6 +17,13 @@ GraphStore MakeGraph(std::initializer_list<TPair> vertices, std::initializer_lis
 
 // Vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
 GraphStore Square(std::initializer_list<TPair> arcs);
+
+// The run button's inputs.
+RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
+                 PathCriterion criterion = PathCriterion::ByVertexCount);
+
+// The graph file text of store: all 80 keys.
+std::string GraphIni(const GraphStore& store);
 
 // Puts a run in place as the set-up leaves it, without any checks.
 void BeginRun(SearchState& state, TRunState kind, int start, int end, bool byArcLength = false);
@@ -35,25 +43,15 @@ struct InkBox {
   friend bool operator==(const InkBox&, const InkBox&) = default;
 };
 InkBox FindInk(const TBitmap& bitmap, int x0, int y0, int x1, int y1);
+
+// The pixels of the columns x0..x1-1 and the rows y0..y1-1 of bitmap (all of
+// it when no box is given) as rows of characters, one per line: '.' white,
+// '#' black, 'o' red, 'b' blue, 'l' lime, 'f' fuchsia, 'g' green, '?' any other.
+std::string Picture(const TBitmap& bitmap, int x0, int y0, int x1, int y1);
+std::string Picture(const TBitmap& bitmap);
+
+// Rows of an expected picture, as Picture gives them.
+std::string Rows(std::initializer_list<std::string_view> rows);
 std::vector<int> BestPathOf(const SearchState& state);
-
-// Records every call, as "interval 5", "form off", "refresh", "message ...".
-class RecordingBoundary : public RunBoundary {
- public:
-  int TimerTag() const override { return Tag; }
-  void SetTimerTag(int tag) override;
-  void SetTimerInterval(int milliseconds) override;
-  void SetTimerEnabled(bool enabled) override;
-  void SetFormEnabled(bool enabled) override;
-  void GrafRefresh() override;
-  void ShowMessage(const std::string& text) override;
-
-  int Tag = 0;
-  int Interval = 1000;
-  bool TimerOn = false;
-  bool FormOn = true;
-  std::vector<std::string> Calls;
-  std::vector<std::string> Messages;
-};
 
 }  // namespace grafwalk::test

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "graph/graph_file.h"
+#include "support/temp_dir.h"
+#include "support/test_graphs.h"
 #include "ui/main_window.h"
 
 using namespace grafwalk;
@@ -73,30 +73,9 @@ class BoxAnswerer : public QObject {
   QTimer Poll;
 };
 
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const QString& path, const std::string& text) {
-  std::ofstream out(path.toStdString(), std::ios::binary);
-  out << text;
-}
-
 // The square of vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
-std::string SquareFile(const std::vector<std::pair<int, int>>& arcs) {
-  std::string text = "[Top.X]\nvalue1=100\nvalue2=200\nvalue3=200\nvalue4=100\n"
-                     "[Top.Y]\nvalue1=100\nvalue2=100\nvalue3=200\nvalue4=200\n[Arc.TopA]\n";
-  for (std::size_t i = 0; i < arcs.size(); ++i) {
-    text += "value" + std::to_string(i + 1) + "=" + std::to_string(arcs[i].first) + "\n";
-  }
-  text += "[Arc.TopB]\n";
-  for (std::size_t i = 0; i < arcs.size(); ++i) {
-    text += "value" + std::to_string(i + 1) + "=" + std::to_string(arcs[i].second) + "\n";
-  }
-  return text;
+std::string SquareFile(std::initializer_list<TPair> arcs) {
+  return test::GraphIni(test::Square(arcs));
 }
 
 QRgb Shown(const TForm1& form, int x, int y) { return form.Image1->Picture().pixel(x, y) & 0xFFFFFF; }
@@ -113,7 +92,7 @@ class FormTest : public QObject {
   std::unique_ptr<BoxAnswerer> Boxes;
 
   void Open(const std::string& content) {
-    WriteFile(File, content);
+    test::WriteFile(File.toStdString(), content);
     Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{File.toStdString()});
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
@@ -357,7 +336,38 @@ class FormTest : public QObject {
     QCOMPARE(Boxes->Seen[1].Text, QStringLiteral("Перепроверьте конечную точку!"));
     QCOMPARE(Boxes->Seen[2].Text, QStringLiteral("Точки не должны совпадать!"));
     QVERIFY(!Form->Timer1->isActive());
-    QCOMPARE(Form->Search().RunState, TRunState::rsDepthPath);
+    QCOMPARE(Form->Search().RunState, TRunState::rsIdle);
+  }
+
+  // A refused start changes nothing: a result on show stays until its click,
+  // and marks once dismissed never come back.
+  void refusedStartLeavesThePictureAlone() {
+    Open(SquareFile({{1, 2}, {2, 3}}));
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    WaitForBoxes(1);
+    QTRY_COMPARE(Form->Search().RunState, TRunState::rsDone);
+    QTRY_VERIFY(Form->isEnabled());
+    QCOMPARE(Shown(*Form, 100, 100), 0xFF00FFu);
+
+    Form->Edit1->setText("9");
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    WaitForBoxes(2);
+    QCOMPARE(Boxes->Seen[1].Text, QStringLiteral("Перепроверьте начальную точку!"));
+    QCOMPARE(Shown(*Form, 100, 100), 0xFF00FFu);
+    QCOMPARE(Shown(*Form, 200, 100), 0x00FF00u);
+    ClickPicture(Qt::LeftButton, {350, 300});
+    QCOMPARE(Form->Search().RunState, TRunState::rsIdle);
+    QCOMPARE(Form->Graph().Top[5], TPair{});
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    WaitForBoxes(3);
+    ClickPicture(Qt::LeftButton, {350, 300});
+    QCOMPARE(Form->Graph().Top[5], (TPair{350, 300}));
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+    QCOMPARE(Shown(*Form, 200, 100), 0x0000FFu);
+    QCOMPARE(Shown(*Form, 130, 100), 0x000000u);
   }
 
   void clearEmptiesThePicture() {
@@ -369,7 +379,8 @@ class FormTest : public QObject {
       QCOMPARE(Form->Graph().Arc[n], TPair{});
     }
     QCOMPARE(Shown(*Form, 100, 100), 0xFFFFFFu);
-    QVERIFY2(ReadFile(File).find("value1=100") != std::string::npos, "the file waits for the close");
+    QVERIFY2(test::ReadFile(File.toStdString()).find("value1=100") != std::string::npos,
+             "the file waits for the close");
   }
 
   void closeSavesAll80Keys() {
@@ -377,7 +388,7 @@ class FormTest : public QObject {
     ClickPicture(Qt::LeftButton, {50, 60});
     QVERIFY(Form->close());
     QVERIFY(Boxes->Seen.empty());
-    const std::string saved = ReadFile(File);
+    const std::string saved = test::ReadFile(File.toStdString());
     QVERIFY(saved.rfind("; mine\n[Keep]\na=1\n[Top.X]\nvalue1=50\nvalue2=0\n", 0) == 0);
     GraphStore reread;
     LoadGraph(reread, File.toStdString());
@@ -390,7 +401,7 @@ class FormTest : public QObject {
   }
 
   void failedSaveKeepsTheWindowOpen() {
-    WriteFile(Dir->filePath("plain"), "x");
+    test::WriteFile(Dir->filePath("plain").toStdString(), "x");
     const std::string blocked = Dir->filePath("plain").toStdString() + "/graph.ini";
     Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{blocked});
     Form->show();
@@ -400,7 +411,7 @@ class FormTest : public QObject {
     QCOMPARE(Boxes->Seen[0].Text, QString::fromStdString("Unable to write to " + blocked));
     QVERIFY(Boxes->Seen[0].HasIcon);
     QVERIFY(Form->isVisible());
-    QCOMPARE(ReadFile(Dir->filePath("plain")), std::string("x"));
+    QCOMPARE(test::ReadFile(Dir->filePath("plain").toStdString()), std::string("x"));
   }
 
   void defaultFileBesideTheExecutable() {
@@ -408,7 +419,8 @@ class FormTest : public QObject {
                                     std::vector<std::string>{"a.ini", "b.ini"});
     QCOMPARE(Form->IniFileName(), Dir->filePath("default.ini").toStdString());
     QVERIFY(Form->close());
-    QVERIFY(ReadFile(Dir->filePath("default.ini")).find("[Arc.TopB]") != std::string::npos);
+    QVERIFY(test::ReadFile(Dir->filePath("default.ini").toStdString()).find("[Arc.TopB]") !=
+            std::string::npos);
   }
 };
 

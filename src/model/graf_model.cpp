@@ -1,0 +1,86 @@
+#include "model/graf_model.h"
+
+#include "graph/graph_file.h"
+#include "picture/glyph_strip.h"
+#include "picture/graf_refresh.h"
+#include "platform/ini_file.h"
+#include "search/run_driver.h"
+
+namespace grafwalk {
+
+// A new model holds an empty graph in memory, as if from an empty text; its
+// picture stays white until the first Redraw.
+GrafModel::GrafModel()
+    : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
+
+void GrafModel::LoadFile(std::string path) {
+  File = std::move(path);
+  HeldText.reset();
+  LoadGraph(Store, File);
+}
+
+void GrafModel::LoadText(std::string_view text) {
+  File.clear();
+  HeldText = std::string(text);
+  TIniFile ini = TIniFile::FromText(text);
+  LoadGraph(Store, ini);
+}
+
+std::optional<std::string> GrafModel::Save() {
+  if (HeldText) {
+    *HeldText = SaveText();
+    return std::nullopt;
+  }
+  return SaveGraph(Store, File);
+}
+
+std::string GrafModel::SaveText() {
+  TIniFile ini = HeldText ? TIniFile::FromText(*HeldText) : TIniFile(File);
+  WriteGraph(Store, ini);
+  return ini.Text();
+}
+
+const std::string& GrafModel::FileName() const { return File; }
+
+SetupResult GrafModel::Start(const RunInputs& inputs) {
+  const SetupResult result = StartRun(State, Store, inputs);
+  if (result == SetupResult::Started) {
+    Ticks = 0;
+  }
+  return result;
+}
+
+TickRecord GrafModel::Tick() {
+  TickRecord record;
+  if (!Running()) {
+    return record;
+  }
+  record.Number = ++Ticks;
+  RunTick(State, Store, record);
+  return record;
+}
+
+bool GrafModel::Running() const { return IsRunning(State); }
+
+const TBitmap& GrafModel::Redraw() {
+  DrawGraf(Store, State, Glyphs, Shown);
+  return Shown;
+}
+
+const TBitmap& GrafModel::Picture() const { return Shown; }
+
+void GrafModel::MouseDown(TMouseButton button, int x, int y, EditBoundary& boundary) {
+  Image1MouseDown(Store, State, Points, boundary, button, x, y);
+}
+
+void GrafModel::MouseUp(TMouseButton button, int x, int y, EditBoundary& boundary) {
+  Image1MouseUp(Store, State, Points, boundary, button, x, y);
+}
+
+void GrafModel::Clear() { ClearGraph(Store); }
+
+const GraphStore& GrafModel::Graph() const { return Store; }
+
+const SearchState& GrafModel::Search() const { return State; }
+
+}  // namespace grafwalk

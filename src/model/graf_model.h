@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editing/mouse_editing.h"
+#include "graph/graph_store.h"
+#include "model/tick_record.h"
+#include "platform/bitmap.h"
+#include "platform/image_list.h"
+#include "search/run_setup.h"
+#include "search/search_tree.h"
+
+namespace grafwalk {
+
+// The graph, the run, the mouse and the picture, as every front end uses
+// them: it knows nothing of timers, forms or message boxes. A host arms its
+// timer when Start says Started, calls Tick once per timer tick and reads in
+// the record what the tick did, and redraws when it likes.
+class GrafModel {
+ public:
+  GrafModel();
+
+  // The graph file. LoadFile reads the named file (the quiet empty graph when
+  // it is missing); LoadText takes an INI text held in memory (the browser's
+  // localStorage, an opened file). Either replaces both tables.
+  void LoadFile(std::string path);
+  void LoadText(std::string_view text);
+  // Writes the 80 keys into the INI text and puts it on disk; for a text held
+  // in memory the text itself takes them. A failure comes back as the message.
+  [[nodiscard]] std::optional<std::string> Save();
+  // The INI text with the 80 keys written in, as a save would write it.
+  std::string SaveText();
+  // The file LoadFile was given; empty for a text held in memory.
+  const std::string& FileName() const;
+
+  // The run. Start checks and sets up (refused: nothing changes, see
+  // SetupMessage); Tick makes one tick and says what it did. Running() is true
+  // from a successful Start until the finishing tick; a Tick outside that
+  // does nothing and gives a record numbered 0.
+  SetupResult Start(const RunInputs& inputs);
+  TickRecord Tick();
+  bool Running() const;
+
+  // The picture: Redraw draws the graph and run into the model's own bitmap
+  // (kPictureWidth x kPictureHeight, reused, never reallocated) and returns it.
+  const TBitmap& Redraw();
+  const TBitmap& Picture() const;
+
+  // The mouse on the picture; the questions and the mid-edit redraw go
+  // through boundary.
+  void MouseDown(TMouseButton button, int x, int y, EditBoundary& boundary);
+  void MouseUp(TMouseButton button, int x, int y, EditBoundary& boundary);
+  // "Очистить": empties the graph (the host redraws).
+  void Clear();
+
+  const GraphStore& Graph() const;
+  const SearchState& Search() const;
+
+ private:
+  GraphStore Store;
+  SearchState State;
+  MousePoints Points;
+  TImageList Glyphs;
+  TBitmap Shown;
+  std::string File;
+  // The INI text of a graph that lives in memory rather than in a file.
+  std::optional<std::string> HeldText;
+  int Ticks = 0;
+};
+
+}  // namespace grafwalk

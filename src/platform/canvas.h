@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/bitmap.h"
+
+namespace grafwalk {
+
+struct TPen {
+  TColor Color = clBlack;
+  // Lines are one pixel wide, or with any wider pen three: a 3 x 3 dab along
+  // the line, which gives them round ends.
+  int Width = 1;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+};
+
+// Drawing on a bitmap. A box (left, top, right, bottom) covers the columns
+// left..right-1 and the rows top..bottom-1: its right and bottom edges are
+// outside it. A line leaves out its end point. Everything is clipped.
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& bitmap) : Target(bitmap) {}
+
+  TPen Pen;
+  TBrush Brush;
+
+  // Outlined with a one-pixel pen line, filled with the brush.
+  void Rectangle(int left, int top, int right, int bottom);
+  void Ellipse(int left, int top, int right, int bottom);
+
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+
+  // Copies pixels opaquely, top-left at (x, y).
+  void Draw(int x, int y, const TBitmap& image);
+
+  TBitmap& Bitmap() { return Target; }
+  const TBitmap& Bitmap() const { return Target; }
+
+ private:
+  TBitmap& Target;
+  int PenX = 0;
+  int PenY = 0;
+};
+
+}  // namespace grafwalk

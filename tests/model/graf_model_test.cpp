@@ -1,0 +1,239 @@
+#include "model/graf_model.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture/glyph_strip.h"
+#include "picture/graf_refresh.h"
+#include "support/temp_dir.h"
+#include "support/test_graphs.h"
+
+namespace grafwalk {
+namespace {
+
+using test::Inputs;
+using V = std::vector<std::int32_t>;
+using Arcs = std::vector<TreeArcPair>;
+
+// Answers every question with Yes and counts the redraws asked for.
+class YesEditor : public EditBoundary {
+ public:
+  void GrafRefresh() override { ++Refreshes; }
+  bool AskYesNo(const std::string& text, const std::string&) override {
+    Questions.push_back(text);
+    return true;
+  }
+  int Refreshes = 0;
+  std::vector<std::string> Questions;
+};
+
+// Nine vertices on a slope, joined so that 9 is reached from 7 and from 3 at
+// the same level.
+GraphStore NineUnderSeven() {
+  GraphStore store;
+  for (int n = 1; n <= 9; ++n) {
+    store.Top[n] = {30 * n, 40 + 10 * n};
+  }
+  const TPair arcs[] = {{1, 2}, {1, 5}, {2, 7}, {5, 3}, {7, 9}, {3, 9}};
+  for (int i = 0; i < 6; ++i) {
+    store.Arc[i + 1] = arcs[i];
+  }
+  return store;
+}
+
+struct ExpectedTick {
+  V Marked;
+  Arcs New;
+  std::optional<BestPathRecord> Best;
+};
+
+struct WorkedRun {
+  const char* Name;
+  GraphStore Graph;
+  RunInputs Inputs;
+  std::vector<ExpectedTick> Ticks;
+  V FinalMarks;
+  Arcs FinalTree;
+};
+
+TEST(GrafModel, TickRecordsFollowTheWorkedRuns) {
+  const BestPathRecord long123{{1, 2, 3}, 200, 3};
+  const BestPathRecord short13{{1, 3}, 141, 2};
+  const WorkedRun runs[] = {
+      {"triangle path search by count",
+       test::Square({{1, 2}, {2, 3}, {1, 3}}),
+       Inputs(RunTask::PathSearch, RunOrder::DepthFirst, "1", "3"),
+       {{{1}, {{1, 2}}, {}}, {{2}, {{2, 3}}, {}}, {{}, {{1, 3}}, long123}, {{}, {}, short13}},
+       {1, 3},
+       {{1, 3}}},
+      {"breadth-first traversal: 9 hangs under 7",
+       NineUnderSeven(),
+       Inputs(RunTask::Traversal, RunOrder::BreadthFirst, "1", ""),
+       {{{1}, {}, {}},
+        {{2, 5}, {{1, 2}, {1, 5}}, {}},
+        {{3, 7}, {{2, 7}, {5, 3}}, {}},
+        {{9}, {{7, 9}}, {}},
+        {{}, {}, {}}},
+       {1, 2, 3, 5, 7, 9},
+       {{1, 2}, {2, 7}, {7, 9}, {1, 5}, {5, 3}}},
+      {"breadth-first path search goes on past the end",
+       test::Square({{1, 2}, {2, 3}, {3, 4}, {1, 4}}),
+       Inputs(RunTask::PathSearch, RunOrder::BreadthFirst, "1", "2"),
+       {{{1}, {}, {}},
+        {{2, 4}, {{1, 2}, {1, 4}}, {}},
+        {{3}, {{2, 3}}, {}},
+        {{}, {}, BestPathRecord{{1, 2}, 100, 2}}},
+       {1, 2},
+       {{1, 2}}},
+      {"depth-first path search to an unreachable end",
+       test::Square({{1, 2}, {2, 3}}),
+       Inputs(RunTask::PathSearch, RunOrder::DepthFirst, "1", "4"),
+       {{{1}, {{1, 2}}, {}}, {{2}, {{2, 3}}, {}}, {{}, {}, {}}},
+       {},
+       {{1, 2}, {2, 3}}},
+      {"depth-first traversal from a vertex without arcs",
+       test::Square({{1, 2}}),
+       Inputs(RunTask::Traversal, RunOrder::DepthFirst, "3", ""),
+       {{{3}, {}, {}}},
+       {3},
+       {}},
+  };
+  for (const WorkedRun& run : runs) {
+    SCOPED_TRACE(run.Name);
+    GrafModel model;
+    model.LoadText(test::GraphIni(run.Graph));
+    ASSERT_EQ(model.Start(run.Inputs), SetupResult::Started);
+    for (std::size_t i = 0; i < run.Ticks.size(); ++i) {
+      const ExpectedTick& expected = run.Ticks[i];
+      SCOPED_TRACE("tick " + std::to_string(i + 1));
+      ASSERT_TRUE(model.Running());
+      const TickRecord record = model.Tick();
+      EXPECT_EQ(record.Number, static_cast<int>(i + 1));
+      EXPECT_EQ(record.Marked, expected.Marked);
+      EXPECT_EQ(record.NewArcs, expected.New);
+      EXPECT_EQ(record.Best, expected.Best);
+      const bool last = i + 1 == run.Ticks.size();
+      EXPECT_EQ(record.Finished, last);
+      EXPECT_EQ(record.FinalMarks, last ? run.FinalMarks : V{});
+      EXPECT_EQ(record.FinalTree, last ? run.FinalTree : Arcs{});
+    }
+    EXPECT_FALSE(model.Running());
+    EXPECT_EQ(model.Tick().Number, 0) << "a tick after the finish does nothing";
+  }
+}
+
+TEST(GrafModel, TextHeldInMemoryKeepsItsOtherLines) {
+  GrafModel model;
+  model.LoadText("; my graph\r\n[Top.X]\r\nvalue1=50\r\n[Top.Y]\r\nvalue1=60\r\n");
+  EXPECT_EQ(model.Graph().Top[1], (TPair{50, 60}));
+  EXPECT_EQ(model.FileName(), "");
+  const std::string saved = model.SaveText();
+  EXPECT_EQ(saved.rfind("; my graph\r\n[Top.X]\r\nvalue1=50\r\nvalue2=0\r\n", 0), 0u) << saved;
+  ASSERT_EQ(model.Save(), std::nullopt);
+  EXPECT_EQ(model.SaveText(), saved);
+
+  GrafModel reread;
+  reread.LoadText(saved);
+  EXPECT_EQ(reread.Graph().Top, model.Graph().Top);
+  EXPECT_EQ(reread.Graph().Arc, model.Graph().Arc);
+}
+
+TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
+  test::TempDir dir;
+  const std::string file = (dir / "graph.ini").string();
+  GrafModel model;
+  model.LoadFile(file);
+  EXPECT_EQ(model.FileName(), file);
+  EXPECT_EQ(model.Graph().Top[1], TPair{}) << "a missing file is the empty graph";
+
+  YesEditor editor;
+  model.MouseDown(TMouseButton::mbLeft, 70, 80, editor);
+  model.MouseUp(TMouseButton::mbLeft, 70, 80, editor);
+  ASSERT_EQ(model.Save(), std::nullopt);
+  EXPECT_NE(test::ReadFile(file).find("value1=70"), std::string::npos);
+  GrafModel again;
+  again.LoadFile(file);
+  EXPECT_EQ(again.Graph().Top[1], (TPair{70, 80}));
+
+  const std::string blocked = (dir / "graph.ini" / "inner.ini").string();
+  model.LoadFile(blocked);
+  EXPECT_EQ(model.Save(), "Unable to write to " + blocked);
+}
+
+TEST(GrafModel, PictureIsOneBitmapDrawnAgainAtEveryRedraw) {
+  GrafModel model;
+  const TBitmap& picture = model.Picture();
+  const std::uint32_t* bits = picture.Bits();
+  EXPECT_EQ(picture.Width(), kPictureWidth);
+  EXPECT_EQ(picture.Height(), kPictureHeight);
+
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  EXPECT_EQ(&model.Redraw(), &picture);
+  EXPECT_EQ(picture.Bits(), bits);
+  const TImageList glyphs = MakeNumberGlyphs();
+  EXPECT_TRUE(picture == DrawGraf(model.Graph(), model.Search(), glyphs));
+
+  model.Clear();
+  model.Redraw();
+  EXPECT_EQ(picture.Bits(), bits);
+  EXPECT_TRUE(picture == DrawGraf(GraphStore{}, SearchState{}, glyphs));
+}
+
+TEST(GrafModel, MouseEditsAskThroughTheBoundary) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  YesEditor editor;
+  model.MouseDown(TMouseButton::mbLeft, 100, 100, editor);
+  EXPECT_EQ(model.Graph().Selected, 1);
+  model.MouseUp(TMouseButton::mbLeft, 100, 100, editor);
+  EXPECT_EQ(editor.Questions, std::vector<std::string>{kDeleteVertexQuestion});
+  EXPECT_EQ(model.Graph().Top[1], TPair{});
+  EXPECT_EQ(model.Graph().Arc[1], TPair{});
+  EXPECT_EQ(editor.Refreshes, 3) << "the press, the red vertex before the question, the end";
+}
+
+// A refused start leaves the run as it was: the picture shows no marks that
+// were gone, and a result on show still waits for its click.
+TEST(GrafModel, RefusedStartLeavesThePictureAlone) {
+  const std::string graph = test::GraphIni(test::Square({{1, 2}, {2, 3}}));
+  GrafModel idle;
+  idle.LoadText(graph);
+  const TBitmap plain = idle.Redraw();
+
+  GrafModel model;
+  model.LoadText(graph);
+  YesEditor editor;
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  while (model.Running()) {
+    model.Tick();
+  }
+  const TBitmap result = model.Redraw();
+  EXPECT_FALSE(result == plain);
+
+  // Not yet dismissed: the refusal keeps the result, and the next click
+  // only takes it away.
+  EXPECT_EQ(model.Start(Inputs(RunTask::PathSearch, RunOrder::BreadthFirst, "1", "9")),
+            SetupResult::BadEnd);
+  EXPECT_FALSE(model.Running());
+  EXPECT_TRUE(model.Redraw() == result);
+  model.MouseDown(TMouseButton::mbLeft, 350, 300, editor);
+  model.MouseUp(TMouseButton::mbLeft, 350, 300, editor);
+  EXPECT_EQ(model.Search().RunState, TRunState::rsIdle);
+  EXPECT_EQ(model.Graph().Top[5], TPair{}) << "the dismissing click adds nothing";
+  EXPECT_TRUE(model.Redraw() == plain);
+
+  // Dismissed: a refusal brings no old marks back.
+  EXPECT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "7", "")),
+            SetupResult::BadStart);
+  EXPECT_TRUE(model.Redraw() == plain);
+  model.MouseDown(TMouseButton::mbLeft, 350, 300, editor);
+  model.MouseUp(TMouseButton::mbLeft, 350, 300, editor);
+  EXPECT_EQ(model.Graph().Top[5], (TPair{350, 300})) << "the next click edits";
+}
+
+}  // namespace
+}  // namespace grafwalk
