@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "model/graf_model.h"
+#include "picture/graf_refresh.h"
 #include "platform/int_conv.h"
+#include "search/run_driver.h"
 #include "search/run_pace.h"
 
 // What the page offers, through the object main.js passes in as Module.page.
@@ -187,6 +188,7 @@ class TWebForm final : private EditBoundary {
     if (Model.Running()) {
       return;
     }
+    Model = GrafModel();
     Model.LoadText(text);
     GrafRefresh();
   }
@@ -330,11 +332,11 @@ class TWebForm final : private EditBoundary {
   // EditBoundary
   void GrafRefresh() override {
     const TBitmap& bitmap = Model.Redraw();
-    const std::span<const TColor> pixels = bitmap.Pixels();
-    // The canvas takes bytes R, G, B, A; the bitmap's words are 0x..RRGGBB.
-    std::transform(pixels.begin(), pixels.end(), Rgba.begin(), [](TColor color) {
-      return std::uint32_t{0xFF000000} | (color & 0x0000FF00) | ((color >> 16) & 0xFF) |
-             ((color & 0xFF) << 16);
+    // The canvas takes the bytes R, G, B, A; the bitmap's words are 0xFFRRGGBB.
+    const std::uint32_t* words = bitmap.Bits();
+    const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
+    std::transform(words, words + count, Rgba.begin(), [](std::uint32_t word) {
+      return (word & 0xFF00FF00) | ((word >> 16) & 0xFF) | ((word & 0xFF) << 16);
     });
     PageShowPicture(Rgba.data(), bitmap.Width(), bitmap.Height());
   }
