@@ -236,6 +236,22 @@ test('a depth-first traversal ends with "Работа окончена!" and the
   });
 });
 
+test('a file opened after a run starts afresh, without the run\'s marks', async () => {
+  await withTempDir(async (dir) => {
+    const view = await openPage(browser, server.url);
+    const { page } = view;
+    await openText(page, chain);
+    await startRun(page, { walk: true, from: '1' });
+    await dialogShown(page);
+    await page.click('#dialog-ok');
+    await dialogClosed(page);
+    const other = graphFile([[60, 60], [300, 200]], [[1, 2]]);
+    await openText(page, other);
+    await expectCanvas(page, await cliPicture(dir, other, ['--picture-only']), 'opened');
+    await view.context.close();
+  });
+});
+
 test('an arc goes after Да, and a vertex with arcs stays after Нет', async () => {
   await withTempDir(async (dir) => {
     const view = await openPage(browser, server.url);
