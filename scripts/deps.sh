@@ -16,8 +16,8 @@ declare -gA grafwalk_package_groups=(
   [fuzz]="clang libclang-rt-14-dev"
   # the browser tests: Debian's chromium, driven by playwright-core from npm
   [browser]="chromium nodejs npm"
-  # the WebAssembly build of the core
-  [web]="emscripten"
+  # the WebAssembly build of the core and the web page (emcmake drives cmake)
+  [web]="emscripten cmake make"
   # the Debian package: CPack's dependency lookup (dpkg-shlibdeps, file), the
   # icons' renderer and the package's checks
   [package]="dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream imagemagick"
@@ -72,4 +72,16 @@ grafwalk_build_program() {
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAFWALK_TESTS=OFF \
     -DGRAFWALK_BENCH=OFF >/dev/null
   cmake --build build -j "$(grafwalk_jobs)" --target grafwalk grafwalk-cli
+}
+
+# Installs tests/browser's npm packages (playwright-core, as its lock file pins
+# it) when they are missing or of another version.
+grafwalk_install_browser_modules() {
+  (
+    cd tests/browser
+    local wanted have
+    wanted=$(node -p "require('./package.json').devDependencies['playwright-core']")
+    have=$(node -p "require('./node_modules/playwright-core/package.json').version" 2>/dev/null || true)
+    [ "$have" = "$wanted" ] || npm ci --no-audit --no-fund
+  )
 }

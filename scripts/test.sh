@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds grafwalk and runs every test.
-#   ./scripts/test.sh             the normal build, in build/, then the browser
-#                                 tests (scripts/browser-test.sh), the Debian
-#                                 package and its checks (scripts/package-check.sh)
+#   ./scripts/test.sh             the normal build, in build/, then the replay
+#                                 page in headless chromium (scripts/browser-test.sh),
+#                                 the Debian package and its checks
+#                                 (scripts/package-check.sh), and the web page in
+#                                 headless chromium (scripts/web-test.sh)
 #   ./scripts/test.sh --sanitize  the same suites with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
@@ -35,9 +37,11 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(grafwalk_jobs)"
 
-# The pages run in a real browser once, against the plain build; the package
-# is built without sanitizers. The sanitizer run leaves both out.
+# The pages and the package are built without sanitizers, so the sanitizer
+# run leaves them out. Their pictures are checked against those of
+# grafwalk-cli, which build/ now holds.
 if [ "$sanitize" = OFF ]; then
   ./scripts/browser-test.sh "$build"
   ./scripts/package-check.sh
+  ./scripts/web-test.sh
 fi
