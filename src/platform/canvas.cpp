@@ -31,7 +31,9 @@ std::pair<std::int64_t, std::int64_t> Covered(std::int64_t a, std::int64_t b) {
 // The 3 x 3 block around (x, y).
 void Dab(TBitmap& bitmap, int x, int y, TColor color) {
   if (x < 1 || y < 1 || x >= bitmap.Width() - 1 || y >= bitmap.Height() - 1) {
-    for (int row = y - 1; row <= y + 1; ++row) {
+    // The walk reaches the bitmap along its major axis only, so the other
+    // coordinate may be anywhere, up to the ends of the int range.
+    for (std::int64_t row = std::int64_t{y} - 1; row <= std::int64_t{y} + 1; ++row) {
       FillSpanAnywhere(bitmap, std::int64_t{x} - 1, std::int64_t{x} + 2, row, color);
     }
     return;

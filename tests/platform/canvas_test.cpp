@@ -208,6 +208,11 @@ TEST(Canvas, LinesToFarOffPointsEndAndStayClipped) {
   canvas.LineTo(2000000000, 4);
   canvas.MoveTo(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
   canvas.LineTo(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+  // Along the bitmap's columns at the very last rows an int can name.
+  canvas.MoveTo(-10, std::numeric_limits<int>::max());
+  canvas.LineTo(20, std::numeric_limits<int>::max() - 1);
+  canvas.MoveTo(-10, std::numeric_limits<int>::min());
+  canvas.LineTo(20, std::numeric_limits<int>::min() + 1);
   canvas.Pen.Width = 1;
   canvas.MoveTo(7, std::numeric_limits<int>::max());
   canvas.LineTo(7, 0);
