@@ -10,6 +10,7 @@
 #include "qtimage/bitmap_image.h"
 #include "search/run_setup.h"
 #include "ui/dialogs.h"
+#include "ui/speed_button_style.h"
 
 namespace grafwalk {
 
@@ -116,6 +117,12 @@ void TForm1::BuildControls() {
   Label5->setEnabled(false);
   SpeedButton5->setEnabled(false);
   SpeedButton6->setEnabled(false);
+  auto* groupLook = new SpeedButtonStyle;
+  groupLook->setParent(this);
+  for (QToolButton* button :
+       {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
+    button->setStyle(groupLook);
+  }
 
   Panel4 = MakePanel(this, 448, 200, 273, 57);
   Label1 = MakeLabel(Panel4, 8, 8, "Начальная точка");
