@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
 #include <exception>
+#include <iostream>
 
 #include "graph/graph_file.h"
 #include "picture/graf_refresh.h"
@@ -71,7 +73,11 @@ void Guarded(QWidget* owner, Handler&& handler) {
 }  // namespace
 
 TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
-    : QWidget(nullptr) {
+    : QWidget(nullptr), Closing(this, [this](CloseCause cause) {
+        bool canClose = false;
+        Guarded(this, [&] { canClose = FormCloseQuery(cause); });
+        return canClose;
+      }) {
   BuildControls();
   FormCreate(executableFolder, arguments);
 }
@@ -156,7 +162,10 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate(const std::string& executableFolder,
                         const std::vector<std::string>& arguments) {
-  Model.LoadFile(ResolveIniFileName(executableFolder, arguments));
+  const std::string path = ResolveIniFileName(executableFolder, arguments);
+  if (Model.LoadFile(path).Status == LoadStatus::Unreadable) {
+    ShowErrorBox(this, "Unable to read " + path);
+  }
   SpeedButton2->setChecked(true);
   SpeedButton1Click();
   GrafRefresh();
@@ -164,23 +173,24 @@ void TForm1::FormCreate(const std::string& executableFolder,
 
 void TForm1::GrafRefresh() { Image1->SetPicture(BitmapImage(Model.Redraw())); }
 
-bool TForm1::FormCloseQuery() {
-  if (const std::optional<std::string> failure = Model.Save()) {
-    ShowErrorBox(this, *failure);
+bool TForm1::FormCloseQuery(CloseCause cause) {
+  const std::optional<std::string> failure = Model.Save();
+  if (!failure) {
+    return true;
+  }
+  if (cause == CloseCause::Signal) {
+    std::cerr << "grafwalk: " << *failure << std::endl;
+    QCoreApplication::exit(1);
     return false;
   }
-  return true;
+  ShowErrorBox(this, *failure);
+  return AskYesNoBox(this, "Закрыть без сохранения?", QApplication::applicationName().toStdString(),
+                     DefaultAnswer::No);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  bool canClose = false;
-  Guarded(this, [&] { canClose = FormCloseQuery(); });
-  if (canClose) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void TForm1::closeEvent(QCloseEvent* event) { Closing.Decide(event); }
+
+void TForm1::CloseForSignal() { Closing.Request(CloseCause::Signal); }
 
 void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
   Guarded(this, [&] { Model.MouseDown(button, x, y, *this); });
