@@ -8,7 +8,9 @@
 namespace grafwalk {
 
 CloseRequests::CloseRequests(QWidget* window, std::function<bool(CloseCause)> closeQuery)
-    : Window(window), CloseQuery(std::move(closeQuery)) {
+    : Window(window),
+      CloseQuery(std::move(closeQuery)),
+      BlockedCloses(X11CloseFilter::Make(window, [this] { Wait(CloseCause::User); })) {
   Window->installEventFilter(this);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "ui/x11_close_filter.h"
 
 class QCloseEvent;
 class QWidget;
@@ -41,6 +44,7 @@ class CloseRequests : public QObject {
   std::optional<CloseCause> Waiting;
   bool InQuery = false;
   bool Closed = false;
+  std::unique_ptr<X11CloseFilter> BlockedCloses;
 };
 
 }  // namespace grafwalk
