@@ -159,9 +159,27 @@ class FormTest : public QObject {
 
   void Open(const std::string& content) {
     test::WriteFile(File.toStdString(), content);
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{File.toStdString()});
+    Start(File.toStdString());
+  }
+
+  // Makes the window on path, as the program does with one argument.
+  void Make(const std::string& path) {
+    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{path});
+  }
+
+  void Start(const std::string& path) {
+    Make(path);
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+  }
+
+  // A graph file whose folder is missing: a quiet first start, and every save
+  // fails.
+  std::string Unsavable() const { return Dir->filePath("none").toStdString() + "/graph.ini"; }
+
+  // Hands the signals to the window, as the program does.
+  void HandSignalsToForm(TerminationSignals& terminations) {
+    terminations.Deliver([this] { Form->CloseForSignal(); });
   }
 
   void ClickPicture(Qt::MouseButton button, QPoint at) {
@@ -189,6 +207,9 @@ class FormTest : public QObject {
     Form.reset();
     Boxes.reset();
     Dir.reset();
+    if (dynamic_cast<ButtonIconStyle*>(QApplication::style()) != nullptr) {
+      QApplication::setStyle(QStringLiteral("Fusion"));
+    }
   }
 
   void startsAsDescribed() {
@@ -468,11 +489,9 @@ class FormTest : public QObject {
 
   // The save fails while the file's folder is missing.
   void failedSaveAsksToCloseWithoutSaving() {
+    const std::string blocked = Unsavable();
     const std::string folder = Dir->filePath("none").toStdString();
-    const std::string blocked = folder + "/graph.ini";
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{blocked});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    Start(blocked);
     QVERIFY2(Boxes->Seen.empty(), "a missing file is a quiet first start");
     ClickPicture(Qt::LeftButton, {50, 60});
 
@@ -512,7 +531,7 @@ class FormTest : public QObject {
     std::filesystem::create_directory(folder);
     for (const std::string& path : {File.toStdString(), folder}) {
       Boxes->Seen.clear();
-      Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{path});
+      Make(path);
       QCOMPARE(Boxes->Seen.size(), std::size_t{1});
       QCOMPARE(Boxes->Seen[0].Text, QString::fromStdString("Unable to read " + path));
       QVERIFY(Boxes->Seen[0].HasIcon);
@@ -554,7 +573,7 @@ class FormTest : public QObject {
   void signalSavesAndCloses() {
     Open(SquareFile({}));
     TerminationSignals terminations;
-    terminations.Deliver([this] { Form->CloseForSignal(); });
+    HandSignalsToForm(terminations);
     ClickPicture(Qt::LeftButton, {350, 300});
     std::raise(SIGTERM);
     QTRY_VERIFY(!Form->isVisible());
@@ -563,12 +582,10 @@ class FormTest : public QObject {
   }
 
   void signalWhoseSaveFailsEndsTheProgram() {
-    const std::string blocked = Dir->filePath("none").toStdString() + "/graph.ini";
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{blocked});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    const std::string blocked = Unsavable();
+    Start(blocked);
     TerminationSignals terminations;
-    terminations.Deliver([this] { Form->CloseForSignal(); });
+    HandSignalsToForm(terminations);
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
       const ErrorOutput errors;
       std::raise(signal);
@@ -581,12 +598,10 @@ class FormTest : public QObject {
   // A signal that comes while the user's close has its boxes open is acted on
   // after the last one, and outranks the user's request.
   void signalDuringTheCloseBoxesComesAfterThem() {
-    const std::string blocked = Dir->filePath("none").toStdString() + "/graph.ini";
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{blocked});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    const std::string blocked = Unsavable();
+    Start(blocked);
     TerminationSignals terminations;
-    terminations.Deliver([this] { Form->CloseForSignal(); });
+    HandSignalsToForm(terminations);
     const ErrorOutput errors;
     std::string writtenWhileOpen = "not looked at";
     Boxes->WhileOpen = [&](const SeenBox& box) {
@@ -615,10 +630,10 @@ class FormTest : public QObject {
       std::raise(SIGTERM);
       QTest::qWait(50);
     };
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{folder});
+    Make(folder);
     QCOMPARE(Boxes->Seen.size(), std::size_t{1});
     const ErrorOutput errors;
-    terminations.Deliver([this] { Form->CloseForSignal(); });
+    HandSignalsToForm(terminations);
     Form->show();
     QCOMPARE(ExitStatus(), 1);
     QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + folder + "\n");
@@ -627,9 +642,7 @@ class FormTest : public QObject {
   void fileNameIsUsedByteForByte() {
     const std::string name = Dir->path().toStdString() + "/graph\xFF.ini";
     test::WriteFile(name, "[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n");
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{name});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    Start(name);
     QCOMPARE(Form->IniFileName(), name);
     QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
     QVERIFY(Form->close());
@@ -689,11 +702,9 @@ class FormTest : public QObject {
     ClickPicture(Qt::LeftButton, {100, 100});
     WaitForBoxes(3);
     Form.reset();
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/",
-                                    std::vector<std::string>{Dir->path().toStdString()});
+    Make(Dir->path().toStdString());
     Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Да")};
     QVERIFY(Form->close());
-    QApplication::setStyle(QStringLiteral("Fusion"));
     QCOMPARE(Boxes->Seen.size(), std::size_t{6});
     for (const SeenBox& box : Boxes->Seen) {
       QVERIFY2(!box.ButtonsHaveIcons, qPrintable(box.Text));
