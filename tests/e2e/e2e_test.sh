@@ -128,14 +128,14 @@ grep -qxF "grafwalk: Unable to write to $graph" "$work/app.log" ||
 passed=$((passed + 1))
 
 # A file name with the byte 0xFF: its graph is shown and saved back under the
-# same name, and no other file appears.
+# same name, and no other file appears. The close button closes this one.
 mkdir "$work/bytes"
 graph="$work/bytes/graph"$'\xff'".ini"
 printf '[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n' >"$graph"
 x11_start_program "$grafwalk" "$graph"
 import -window root "$screen"
 expect_colour 100 100 "0,0,255" "the vertex of the 0xFF file"
-kill -TERM "$app_pid"
+"$send_close" "$app_window"
 wait_for_exit "the 0xFF file"
 [ "$status" = 0 ] || fail "closing the 0xFF file exited with $status"
 [ "$(ls -A "$work/bytes" | wc -l)" = 1 ] || fail "files in the folder: $(ls -A "$work/bytes")"
