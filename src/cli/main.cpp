@@ -21,7 +21,12 @@ std::string FrameName(const std::string& dir, int tick) {
 
 int Run(const cli::Options& options) {
   GrafModel model;
-  model.LoadFile(options.GraphFile);
+  // Never writing, grafwalk-cli has no first start: a graph it cannot read
+  // is an error, not an empty graph to run on.
+  if (const LoadResult load = model.LoadFile(options.GraphFile); load.Status != LoadStatus::Read) {
+    std::cerr << "grafwalk-cli: cannot read " << options.GraphFile << ": " << load.Reason << "\n";
+    return 1;
+  }
 
   if (options.PictureOnly) {
     if (!cli::WritePng(model.Redraw(), options.PngFile)) {

@@ -1,6 +1,5 @@
 #include "model/graf_model.h"
 
-#include "graph/graph_file.h"
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
@@ -13,10 +12,10 @@ namespace grafwalk {
 GrafModel::GrafModel()
     : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
 
-void GrafModel::LoadFile(std::string path) {
+LoadResult GrafModel::LoadFile(std::string path) {
   File = std::move(path);
   HeldText.reset();
-  LoadGraph(Store, File);
+  return LoadGraph(Store, File);
 }
 
 void GrafModel::LoadText(std::string_view text) {

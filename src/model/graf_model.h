@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editing/mouse_editing.h"
+#include "graph/graph_file.h"
 #include "graph/graph_store.h"
 #include "model/tick_record.h"
 #include "platform/bitmap.h"
@@ -22,10 +23,12 @@ class GrafModel {
  public:
   GrafModel();
 
-  // The graph file. LoadFile reads the named file (the quiet empty graph when
-  // it is missing); LoadText takes an INI text held in memory (the browser's
-  // localStorage, an opened file). Either replaces both tables.
-  void LoadFile(std::string path);
+  // The graph file. LoadFile reads the named file and says whether it was
+  // read, missing or unreadable (either gives the empty graph; what to tell
+  // the user is the front end's choice); LoadText takes an INI text held in
+  // memory (the browser's localStorage, an opened file). Either replaces both
+  // tables.
+  LoadResult LoadFile(std::string path);
   void LoadText(std::string_view text);
   // Writes the 80 keys into the INI text and puts it on disk; for a text held
   // in memory the text itself takes them. A failure comes back as the message.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("grafwalk"));
   QApplication::setApplicationVersion(QStringLiteral(GRAFWALK_VERSION));
 
-  // QApplication has taken its own options out of argv by now.
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    arguments.emplace_back(QString::fromLocal8Bit(argv[i]).toStdString());
-  }
-  const std::string folder = QApplication::applicationDirPath().toStdString() + "/";
+  // QApplication has taken its own options out of argv by now. What is left
+  // is used byte for byte: a file name need not be valid in any encoding.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string folder = QFile::encodeName(QApplication::applicationDirPath()).toStdString() + "/";
 
+  // Caught before the window is made, so that a signal while a box of its
+  // start is open still closes it, once the box has gone.
+  grafwalk::TerminationSignals terminations;
   grafwalk::TForm1 form(folder, arguments);
-  grafwalk::CloseOnTerminationSignals(&form);
+  terminations.Deliver([&form] { form.CloseForSignal(); });
   form.show();
   return QApplication::exec();
 }

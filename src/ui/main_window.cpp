@@ -1,15 +1,18 @@
 #include "ui/main_window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
 #include <exception>
+#include <iostream>
 
 #include "graph/graph_file.h"
 #include "picture/graf_refresh.h"
 #include "qtimage/bitmap_image.h"
 #include "search/run_setup.h"
 #include "ui/dialogs.h"
+#include "ui/speed_button_style.h"
 
 namespace grafwalk {
 
@@ -70,7 +73,11 @@ void Guarded(QWidget* owner, Handler&& handler) {
 }  // namespace
 
 TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
-    : QWidget(nullptr) {
+    : QWidget(nullptr), Closing(this, [this](CloseCause cause) {
+        bool canClose = false;
+        Guarded(this, [&] { canClose = FormCloseQuery(cause); });
+        return canClose;
+      }) {
   BuildControls();
   FormCreate(executableFolder, arguments);
 }
@@ -116,6 +123,12 @@ void TForm1::BuildControls() {
   Label5->setEnabled(false);
   SpeedButton5->setEnabled(false);
   SpeedButton6->setEnabled(false);
+  auto* groupLook = new SpeedButtonStyle;
+  groupLook->setParent(this);
+  for (QToolButton* button :
+       {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
+    button->setStyle(groupLook);
+  }
 
   Panel4 = MakePanel(this, 448, 200, 273, 57);
   Label1 = MakeLabel(Panel4, 8, 8, "Начальная точка");
@@ -149,7 +162,10 @@ void TForm1::BuildControls() {
 
 void TForm1::FormCreate(const std::string& executableFolder,
                         const std::vector<std::string>& arguments) {
-  Model.LoadFile(ResolveIniFileName(executableFolder, arguments));
+  const std::string path = ResolveIniFileName(executableFolder, arguments);
+  if (Model.LoadFile(path).Status == LoadStatus::Unreadable) {
+    ShowErrorBox(this, "Unable to read " + path);
+  }
   SpeedButton2->setChecked(true);
   SpeedButton1Click();
   GrafRefresh();
@@ -157,23 +173,24 @@ void TForm1::FormCreate(const std::string& executableFolder,
 
 void TForm1::GrafRefresh() { Image1->SetPicture(BitmapImage(Model.Redraw())); }
 
-bool TForm1::FormCloseQuery() {
-  if (const std::optional<std::string> failure = Model.Save()) {
-    ShowErrorBox(this, *failure);
+bool TForm1::FormCloseQuery(CloseCause cause) {
+  const std::optional<std::string> failure = Model.Save();
+  if (!failure) {
+    return true;
+  }
+  if (cause == CloseCause::Signal) {
+    std::cerr << "grafwalk: " << *failure << std::endl;
+    QCoreApplication::exit(1);
     return false;
   }
-  return true;
+  ShowErrorBox(this, *failure);
+  return AskYesNoBox(this, "Закрыть без сохранения?", QApplication::applicationName().toStdString(),
+                     DefaultAnswer::No);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-  bool canClose = false;
-  Guarded(this, [&] { canClose = FormCloseQuery(); });
-  if (canClose) {
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void TForm1::closeEvent(QCloseEvent* event) { Closing.Decide(event); }
+
+void TForm1::CloseForSignal() { Closing.Request(CloseCause::Signal); }
 
 void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
   Guarded(this, [&] { Model.MouseDown(button, x, y, *this); });

@@ -13,6 +13,7 @@
 #include "graph/graph_store.h"
 #include "model/graf_model.h"
 #include "search/search_tree.h"
+#include "ui/close_requests.h"
 #include "ui/image_view.h"
 #include "ui/run_host.h"
 
@@ -59,13 +60,18 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   const SearchState& Search() const { return Model.Search(); }
   const std::string& IniFileName() const { return Model.FileName(); }
 
+  // A termination signal's close request. It saves as every close does, but a
+  // save that fails ends the program with status 1 and a line on standard
+  // error: there may be nobody left to answer a box.
+  void CloseForSignal();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildControls();
   void FormCreate(const std::string& executableFolder, const std::vector<std::string>& arguments);
-  bool FormCloseQuery();
+  bool FormCloseQuery(CloseCause cause);
   void Image1MouseDown(TMouseButton button, int x, int y);
   void Image1MouseUp(TMouseButton button, int x, int y);
   void SpeedButton1Click();
@@ -84,6 +90,7 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   GrafModel Model;
+  CloseRequests Closing;
 };
 
 }  // namespace grafwalk

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include "support/gif_reader.h"
+#include "support/run_as.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 
@@ -182,7 +183,6 @@ TEST_F(CliTest, RefusedStartsAndBadOptions) {
       {"--from 2 --to 2 " + file, 3, "Точки не должны совпадать!\n"},
       {"--from '5 ' --to 2 " + file, 3, "Перепроверьте начальную точку!\n"},
       {"--walk --to junk " + file, 0, "ticks: 2\n"},
-      {(Dir / "missing.ini").string(), 3, "Перепроверьте начальную точку!\n"},
       {"--sideways " + file, 2, "grafwalk-cli: unknown option '--sideways'"},
       {"", 2, "grafwalk-cli: no graph file given"},
       {file + " " + file, 2, "grafwalk-cli: more than one graph file given"},
@@ -202,6 +202,42 @@ TEST_F(CliTest, RefusedStartsAndBadOptions) {
     EXPECT_EQ(result.Status, c.Status) << c.Arguments;
     EXPECT_EQ(result.Out.rfind(c.Start, 0), 0u) << c.Arguments << "\n" << result.Out;
   }
+}
+
+// A graph file that cannot be read is an error, whatever was asked, and not
+// an empty graph to run on.
+TEST_F(CliTest, UnreadableGraphFileIsAnError) {
+  const std::string large = (Dir / "large.ini").string();
+  grafwalk::test::WriteFile(large, std::string((1 << 20) + 1, '\n'));
+  const std::string locked = Square({{1, 2}});
+  fs::permissions(locked, fs::perms::none);
+  struct Case {
+    std::string File;
+    std::string Reason;
+  };
+  std::vector<Case> cases = {
+      {(Dir / "missing.ini").string(), "No such file or directory"},
+      {Dir.Path.string(), "not a regular file"},
+      {large, "larger than 1 MiB"},
+  };
+  const std::string png = (Dir / "graph.png").string();
+  for (const Case& c : cases) {
+    for (const std::string& options :
+         {std::string(), std::string("--walk --json "), "--picture-only --png " + png + " "}) {
+      const Result result = Run(options + c.File, true);
+      EXPECT_EQ(result.Status, 1) << options << c.File;
+      EXPECT_EQ(result.Out, "grafwalk-cli: cannot read " + c.File + ": " + c.Reason + "\n")
+          << options;
+    }
+  }
+  EXPECT_FALSE(fs::exists(png));
+
+  // Root reads it all the same; nobody may not.
+  const std::string said = grafwalk::test::RunAs(grafwalk::test::User::Unprivileged, [&] {
+    const Result result = Run("--walk " + locked, true);
+    return std::to_string(result.Status) + " " + result.Out;
+  });
+  EXPECT_EQ(said, "1 grafwalk-cli: cannot read " + locked + ": Permission denied\n");
 }
 
 TEST_F(CliTest, GraphFileIsNeverWritten) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Starts the real program in an X server, draws two vertices and an arc with
 # real mouse events, runs a depth-first traversal, reads the picture back from
-# the screen and checks the graph file written at the close.
+# the screen and checks the graph file written at the close. Then the ways the
+# program closes: the close button while a box is open, a signal whose save
+# fails, and a file name that is not valid UTF-8.
 set -euo pipefail
 
 grafwalk=$1
+send_close=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
@@ -60,6 +63,7 @@ done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not close"
 wait "$app_pid" || fail "the program exited with an error"
 app_pid=""
+passed=1
 
 [ -f "$graph" ] || fail "no graph file was written"
 keys=$(grep -c '^value[0-9]*=' "$graph")
@@ -79,4 +83,65 @@ check Arc.TopA value1 1
 check Arc.TopB value1 2
 check Arc.TopA value2 0
 check Arc.TopB value20 0
-echo "end-to-end: 1 passed, 0 failed"
+
+# Waits up to five seconds for the program to end and sets status to its exit
+# status.
+wait_for_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end ($1)"
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=""
+}
+
+# The close button while "Работа окончена!" is open: Qt would drop the
+# request; the window closes and saves once the box has gone.
+graph="$work/box.ini"
+printf '[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n' >"$graph"
+x11_start_program "$grafwalk" "$graph"
+x11_click_window 516 43    # "Обход графа"
+x11_click_window 516 283   # "Работа"
+x11_wait_message
+"$send_close" "$app_window"
+x11_settle
+kill -0 "$app_pid" 2>/dev/null || fail "the close did not wait for the box"
+[ "$(grep -c '^value' "$graph")" = 2 ] || fail "the close saved while the box was open"
+xdotool windowfocus --sync "$message_box" key Return || xdotool key Return
+wait_for_exit "close button while a box was open"
+[ "$status" = 0 ] || fail "the close after the box exited with $status"
+check Top.X value1 100
+keys=$(grep -c '^value[0-9]*=' "$graph")
+[ "$keys" = 80 ] || fail "$keys keys written after the box, expected 80"
+passed=$((passed + 1))
+
+# SIGTERM whose save fails: a line on standard error, status 1, no box.
+graph="$work/none/graph.ini"
+x11_start_program "$grafwalk" "$graph"
+kill -TERM "$app_pid"
+wait_for_exit "SIGTERM with a failing save"
+[ "$status" = 1 ] || fail "SIGTERM with a failing save exited with $status, expected 1"
+grep -qxF "grafwalk: Unable to write to $graph" "$work/app.log" ||
+  fail "no 'Unable to write to' line on standard error"
+passed=$((passed + 1))
+
+# A file name with the byte 0xFF: its graph is shown and saved back under the
+# same name, and no other file appears. The close button closes this one.
+mkdir "$work/bytes"
+graph="$work/bytes/graph"$'\xff'".ini"
+printf '[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n' >"$graph"
+x11_start_program "$grafwalk" "$graph"
+import -window root "$screen"
+expect_colour 100 100 "0,0,255" "the vertex of the 0xFF file"
+"$send_close" "$app_window"
+wait_for_exit "the 0xFF file"
+[ "$status" = 0 ] || fail "closing the 0xFF file exited with $status"
+[ "$(ls -A "$work/bytes" | wc -l)" = 1 ] || fail "files in the folder: $(ls -A "$work/bytes")"
+check Top.X value1 100
+keys=$(grep -c '^value[0-9]*=' "$graph")
+[ "$keys" = 80 ] || fail "$keys keys written to the 0xFF file, expected 80"
+passed=$((passed + 1))
+
+echo "end-to-end: $passed passed, 0 failed"

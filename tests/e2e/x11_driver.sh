@@ -28,13 +28,14 @@ x11_start_server() {
 }
 
 # Starts the program on a graph file and waits for its window; sets app_pid,
-# window_left and window_top.
+# app_window (its X window id), window_left and window_top.
 x11_start_program() {
   "$1" "$2" >"$work/app.log" 2>&1 &
   app_pid=$!
   local window
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
     x11_fail "the window did not appear"
+  app_window=$window
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
   window_left=$X
@@ -76,11 +77,15 @@ x11_type_into() {
   x11_settle
 }
 
+# Waits for the message box and sets message_box to its X window id.
+x11_wait_message() {
+  message_box=$(timeout 20 xdotool search --sync --onlyvisible --name '^grafwalk$' | head -n 1) ||
+    x11_fail "no message box"
+}
+
 # Waits for the message box and closes it with Enter.
 x11_dismiss_message() {
-  local box
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^grafwalk$' | head -n 1) ||
-    x11_fail "no message box"
-  xdotool windowfocus --sync "$box" key Return || xdotool key Return
+  x11_wait_message
+  xdotool windowfocus --sync "$message_box" key Return || xdotool key Return
   x11_settle
 }

@@ -145,7 +145,7 @@ TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
   test::TempDir dir;
   const std::string file = (dir / "graph.ini").string();
   GrafModel model;
-  model.LoadFile(file);
+  EXPECT_EQ(model.LoadFile(file).Status, LoadStatus::Missing);
   EXPECT_EQ(model.FileName(), file);
   EXPECT_EQ(model.Graph().Top[1], TPair{}) << "a missing file is the empty graph";
 
@@ -155,8 +155,13 @@ TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
   ASSERT_EQ(model.Save(), std::nullopt);
   EXPECT_NE(test::ReadFile(file).find("value1=70"), std::string::npos);
   GrafModel again;
-  again.LoadFile(file);
+  EXPECT_EQ(again.LoadFile(file).Status, LoadStatus::Read);
   EXPECT_EQ(again.Graph().Top[1], (TPair{70, 80}));
+
+  const LoadResult folder = again.LoadFile(dir.Path.string());
+  EXPECT_EQ(folder.Status, LoadStatus::Unreadable);
+  EXPECT_EQ(folder.Reason, "not a regular file");
+  EXPECT_EQ(again.Graph().Top[1], TPair{}) << "an unreadable file is the empty graph";
 
   const std::string blocked = (dir / "graph.ini" / "inner.ini").string();
   model.LoadFile(blocked);

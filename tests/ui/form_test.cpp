@@ -1,17 +1,25 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "graph/graph_file.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
+#include "ui/close_signals.h"
 #include "ui/main_window.h"
 
 using namespace grafwalk;
@@ -23,6 +31,7 @@ struct SeenBox {
   QString Text;
   QStringList Buttons;
   bool HasIcon = false;
+  bool ButtonsHaveIcons = false;
   QString DefaultButton;
 };
 
@@ -38,6 +47,8 @@ class BoxAnswerer : public QObject {
 
   std::deque<QString> Script;
   std::vector<SeenBox> Seen;
+  // Runs while the box is still open, before it is answered.
+  std::function<void(const SeenBox&)> WhileOpen;
 
  private:
   void Look() {
@@ -51,11 +62,15 @@ class BoxAnswerer : public QObject {
     seen.HasIcon = box->icon() != QMessageBox::NoIcon;
     for (QAbstractButton* button : box->buttons()) {
       seen.Buttons << button->text();
+      seen.ButtonsHaveIcons = seen.ButtonsHaveIcons || !button->icon().isNull();
     }
     if (box->defaultButton() != nullptr) {
       seen.DefaultButton = box->defaultButton()->text();
     }
     Seen.push_back(seen);
+    if (WhileOpen) {
+      WhileOpen(seen);
+    }
     QAbstractButton* choice = box->buttons().value(0);
     if (!Script.empty()) {
       for (QAbstractButton* button : box->buttons()) {
@@ -80,6 +95,57 @@ std::string SquareFile(std::initializer_list<TPair> arcs) {
 
 QRgb Shown(const TForm1& form, int x, int y) { return form.Image1->Picture().pixel(x, y) & 0xFFFFFF; }
 
+// What the program writes to standard error while it lives.
+class ErrorOutput {
+ public:
+  ErrorOutput() : Old(std::cerr.rdbuf(Text.rdbuf())) {}
+  ~ErrorOutput() { std::cerr.rdbuf(Old); }
+  std::string Written() const { return Text.str(); }
+
+ private:
+  std::ostringstream Text;
+  std::streambuf* Old;
+};
+
+// Runs the program's event loop until the program ends it, and gives the exit
+// status it asked for (-1 when nothing asked within ten seconds).
+int ExitStatus() {
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+  timeout.start(10000);
+  return QCoreApplication::exec();
+}
+
+// A platform style that puts icons on the buttons of dialog boxes, as some
+// desktops' styles do.
+class ButtonIconStyle : public QProxyStyle {
+ public:
+  ButtonIconStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+      return 1;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+int Grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+// The mean grey of a button's face, over a strip left of its caption.
+int FaceGrey(const QImage& image) {
+  int sum = 0;
+  int count = 0;
+  for (int y = 4; y < image.height() - 4; ++y) {
+    for (int x = 4; x < 10; ++x) {
+      sum += Grey(image, x, y);
+      ++count;
+    }
+  }
+  return sum / count;
+}
+
 }  // namespace
 
 class FormTest : public QObject {
@@ -93,9 +159,27 @@ class FormTest : public QObject {
 
   void Open(const std::string& content) {
     test::WriteFile(File.toStdString(), content);
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{File.toStdString()});
+    Start(File.toStdString());
+  }
+
+  // Makes the window on path, as the program does with one argument.
+  void Make(const std::string& path) {
+    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{path});
+  }
+
+  void Start(const std::string& path) {
+    Make(path);
     Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+  }
+
+  // A graph file whose folder is missing: a quiet first start, and every save
+  // fails.
+  std::string Unsavable() const { return Dir->filePath("none").toStdString() + "/graph.ini"; }
+
+  // Hands the signals to the window, as the program does.
+  void HandSignalsToForm(TerminationSignals& terminations) {
+    terminations.Deliver([this] { Form->CloseForSignal(); });
   }
 
   void ClickPicture(Qt::MouseButton button, QPoint at) {
@@ -123,6 +207,9 @@ class FormTest : public QObject {
     Form.reset();
     Boxes.reset();
     Dir.reset();
+    if (dynamic_cast<ButtonIconStyle*>(QApplication::style()) != nullptr) {
+      QApplication::setStyle(QStringLiteral("Fusion"));
+    }
   }
 
   void startsAsDescribed() {
@@ -400,18 +487,228 @@ class FormTest : public QObject {
     QCOMPARE(keys, std::size_t{80});
   }
 
-  void failedSaveKeepsTheWindowOpen() {
-    test::WriteFile(Dir->filePath("plain").toStdString(), "x");
-    const std::string blocked = Dir->filePath("plain").toStdString() + "/graph.ini";
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{blocked});
-    Form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+  // The save fails while the file's folder is missing.
+  void failedSaveAsksToCloseWithoutSaving() {
+    const std::string blocked = Unsavable();
+    const std::string folder = Dir->filePath("none").toStdString();
+    Start(blocked);
+    QVERIFY2(Boxes->Seen.empty(), "a missing file is a quiet first start");
+    ClickPicture(Qt::LeftButton, {50, 60});
+
+    Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Нет")};
     QVERIFY(!Form->close());
-    WaitForBoxes(1);
+    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
     QCOMPARE(Boxes->Seen[0].Text, QString::fromStdString("Unable to write to " + blocked));
     QVERIFY(Boxes->Seen[0].HasIcon);
+    QCOMPARE(Boxes->Seen[1].Text, QStringLiteral("Закрыть без сохранения?"));
+    QCOMPARE(Boxes->Seen[1].Buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+    QCOMPARE(Boxes->Seen[1].DefaultButton, QStringLiteral("Нет"));
     QVERIFY(Form->isVisible());
-    QCOMPARE(test::ReadFile(Dir->filePath("plain").toStdString()), std::string("x"));
+    QVERIFY(!std::filesystem::exists(folder));
+
+    // The next close tries the save again, and this time it can.
+    std::filesystem::create_directory(folder);
+    QVERIFY(Form->close());
+    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
+    QVERIFY(test::ReadFile(blocked).find("value1=50") != std::string::npos);
+  }
+
+  void closeWithoutSavingDropsTheEdits() {
+    Open(SquareFile({}));
+    const std::string before = test::ReadFile(File.toStdString());
+    ClickPicture(Qt::LeftButton, {350, 300});
+    std::filesystem::permissions(File.toStdString(), std::filesystem::perms::owner_read);
+    Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Да")};
+    QVERIFY(Form->close());
+    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
+    QCOMPARE(Boxes->Seen[0].Text, "Unable to write to " + File);
+    QCOMPARE(test::ReadFile(File.toStdString()), before);
+  }
+
+  void unreadableFileIsReportedAndNeverWrittenOver() {
+    test::WriteFile(File.toStdString(), std::string((1 << 20) + 1, '\n'));
+    const std::string folder = Dir->filePath("folder.ini").toStdString();
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {File.toStdString(), folder}) {
+      Boxes->Seen.clear();
+      Make(path);
+      QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+      QCOMPARE(Boxes->Seen[0].Text, QString::fromStdString("Unable to read " + path));
+      QVERIFY(Boxes->Seen[0].HasIcon);
+      Form->show();
+      QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+      QCOMPARE(Shown(*Form, 100, 100), 0xFFFFFFu);
+      ClickPicture(Qt::LeftButton, {100, 100});
+      QCOMPARE(Form->Graph().Top[1], (TPair{100, 100}));
+      Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Да")};
+      QVERIFY(Form->close());
+      QCOMPARE(Boxes->Seen[1].Text, QString::fromStdString("Unable to write to " + path));
+    }
+    QCOMPARE(std::filesystem::file_size(File.toStdString()), std::uintmax_t{(1 << 20) + 1});
+    QVERIFY(std::filesystem::is_empty(folder));
+  }
+
+  // A close request that comes while a box is open waits for the box.
+  void closeWhileABoxIsOpenWaitsForIt() {
+    Open(SquareFile({{1, 2}}));
+    ClickPicture(Qt::LeftButton, {350, 300});
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    bool visibleAfterRequest = false;
+    std::string fileAfterRequest;
+    Boxes->WhileOpen = [&](const SeenBox&) {
+      Form->close();
+      visibleAfterRequest = Form->isVisible();
+      fileAfterRequest = test::ReadFile(File.toStdString());
+    };
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    WaitForBoxes(1);
+    QCOMPARE(Boxes->Seen[0].Text, QStringLiteral("Работа окончена!"));
+    QVERIFY(visibleAfterRequest);
+    QVERIFY(fileAfterRequest.find("value5=350") == std::string::npos);
+    QTRY_VERIFY(!Form->isVisible());
+    QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+    QVERIFY(test::ReadFile(File.toStdString()).find("value5=350") != std::string::npos);
+  }
+
+  void signalSavesAndCloses() {
+    Open(SquareFile({}));
+    TerminationSignals terminations;
+    HandSignalsToForm(terminations);
+    ClickPicture(Qt::LeftButton, {350, 300});
+    std::raise(SIGTERM);
+    QTRY_VERIFY(!Form->isVisible());
+    QVERIFY(Boxes->Seen.empty());
+    QVERIFY(test::ReadFile(File.toStdString()).find("value5=350") != std::string::npos);
+  }
+
+  void signalWhoseSaveFailsEndsTheProgram() {
+    const std::string blocked = Unsavable();
+    Start(blocked);
+    TerminationSignals terminations;
+    HandSignalsToForm(terminations);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      const ErrorOutput errors;
+      std::raise(signal);
+      QCOMPARE(ExitStatus(), 1);
+      QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + blocked + "\n");
+    }
+    QVERIFY(Boxes->Seen.empty());
+  }
+
+  // A signal that comes while the user's close has its boxes open is acted on
+  // after the last one, and outranks the user's request.
+  void signalDuringTheCloseBoxesComesAfterThem() {
+    const std::string blocked = Unsavable();
+    Start(blocked);
+    TerminationSignals terminations;
+    HandSignalsToForm(terminations);
+    const ErrorOutput errors;
+    std::string writtenWhileOpen = "not looked at";
+    Boxes->WhileOpen = [&](const SeenBox& box) {
+      if (box.Text.startsWith(QStringLiteral("Unable"))) {
+        std::raise(SIGTERM);
+        Form->close();
+        QTest::qWait(50);
+        writtenWhileOpen = errors.Written();
+      }
+    };
+    Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Нет")};
+    QVERIFY(!Form->close());
+    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
+    QCOMPARE(writtenWhileOpen, std::string());
+    QCOMPARE(ExitStatus(), 1);
+    QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + blocked + "\n");
+    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
+  }
+
+  // A signal while the start's box is open, before the window is even shown.
+  void signalDuringTheStartBoxComesAfterIt() {
+    const std::string folder = Dir->filePath("folder.ini").toStdString();
+    std::filesystem::create_directory(folder);
+    TerminationSignals terminations;
+    Boxes->WhileOpen = [](const SeenBox&) {
+      std::raise(SIGTERM);
+      QTest::qWait(50);
+    };
+    Make(folder);
+    QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+    const ErrorOutput errors;
+    HandSignalsToForm(terminations);
+    Form->show();
+    QCOMPARE(ExitStatus(), 1);
+    QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + folder + "\n");
+  }
+
+  void fileNameIsUsedByteForByte() {
+    const std::string name = Dir->path().toStdString() + "/graph\xFF.ini";
+    test::WriteFile(name, "[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n");
+    Start(name);
+    QCOMPARE(Form->IniFileName(), name);
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+    QVERIFY(Form->close());
+    QVERIFY(Boxes->Seen.empty());
+    QVERIFY(test::ReadFile(name).find("[Arc.TopB]") != std::string::npos);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir->path().toStdString())) {
+      files.push_back(entry.path().filename().string());
+    }
+    QCOMPARE(files, std::vector<std::string>{"graph\xFF.ini"});
+    std::filesystem::remove(name);  // QTemporaryDir takes names for text
+  }
+
+  // Each group's down button is sunken with a darker face, its up button
+  // keeps the platform's raised look.
+  void downButtonsLookPressed() {
+    Open("");
+    const auto check = [](QToolButton* down, QToolButton* up) {
+      QVERIFY(down->isChecked() && !up->isChecked());
+      const QImage sunken = down->grab().toImage();
+      const QImage raised = up->grab().toImage();
+      QVERIFY2(FaceGrey(raised) - FaceGrey(sunken) >= 40,
+               qPrintable(QStringLiteral("face %1 against %2").arg(FaceGrey(sunken)).arg(FaceGrey(raised))));
+      const int last = sunken.width() - 1;
+      const int bottom = sunken.height() - 1;
+      for (const QPoint edge : {QPoint(0, 11), QPoint(60, 0), QPoint(0, 0)}) {
+        QVERIFY2(Grey(sunken, edge.x(), edge.y()) <= 80,
+                 qPrintable(QStringLiteral("outer upper-left edge %1 at %2, %3")
+                                .arg(Grey(sunken, edge.x(), edge.y())).arg(edge.x()).arg(edge.y())));
+        QVERIFY2(Grey(raised, edge.x(), edge.y()) > 150, "the up button has none");
+      }
+      QVERIFY2(Grey(sunken, 1, 11) < FaceGrey(sunken), "shaded inner upper-left edge");
+      QVERIFY2(Grey(sunken, last, 11) >= 230 && Grey(sunken, 60, bottom) >= 230,
+               "light lower-right edge");
+    };
+    check(Form->SpeedButton2, Form->SpeedButton1);
+    check(Form->SpeedButton3, Form->SpeedButton4);
+    check(Form->SpeedButton5, Form->SpeedButton6);
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Form->SpeedButton4, Qt::LeftButton);
+    check(Form->SpeedButton1, Form->SpeedButton2);
+    check(Form->SpeedButton4, Form->SpeedButton3);
+    // Disabled with path search, the criterion's down button still shows.
+    check(Form->SpeedButton5, Form->SpeedButton6);
+  }
+
+  void boxButtonsHaveNoIcons() {
+    QApplication::setStyle(new ButtonIconStyle);
+    Open(SquareFile({{1, 2}}));
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    WaitForBoxes(1);
+    QTRY_VERIFY(Form->isEnabled());
+    ClickPicture(Qt::LeftButton, {350, 300});
+    Boxes->Script = {QStringLiteral("Нет"), QStringLiteral("Нет")};
+    DragPicture(Qt::RightButton, {100, 100}, {200, 100});
+    ClickPicture(Qt::LeftButton, {100, 100});
+    WaitForBoxes(3);
+    Form.reset();
+    Make(Dir->path().toStdString());
+    Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Да")};
+    QVERIFY(Form->close());
+    QCOMPARE(Boxes->Seen.size(), std::size_t{6});
+    for (const SeenBox& box : Boxes->Seen) {
+      QVERIFY2(!box.ButtonsHaveIcons, qPrintable(box.Text));
+    }
   }
 
   void defaultFileBesideTheExecutable() {
