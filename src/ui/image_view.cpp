@@ -36,7 +36,10 @@ void TImageView::SetPicture(const QImage& picture) {
 
 void TImageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().window());
+  // The picture covers the view; the rest is filled only when it does not.
+  if (!Shown.rect().contains(rect())) {
+    painter.fillRect(rect(), palette().window());
+  }
   painter.drawImage(0, 0, Shown);
 }
 

@@ -4,12 +4,16 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
+#include <QSettings>
+#include <QStyle>
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
 #include "graph/graph_file.h"
 #include "picture/graf_refresh.h"
 #include "qtimage/bitmap_image.h"
+#include "search/run_pace.h"
 #include "search/run_setup.h"
 #include "ui/dialogs.h"
 #include "ui/speed_button_style.h"
@@ -57,6 +61,36 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top, const char* text) {
   auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
   edit->setGeometry(left, top, 121, 21);
   return edit;
+}
+
+QToolButton* MakeIconButton(QWidget* parent, int left, int top, QStyle::StandardPixmap icon,
+                            const char* tip) {
+  auto* button = new QToolButton(parent);
+  button->setGeometry(left, top, 22, 22);
+  button->setIcon(parent->style()->standardIcon(icon, nullptr, button));
+  button->setIconSize(QSize(16, 16));
+  button->setToolTip(QString::fromUtf8(tip));
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+// The pace belongs to the user, not to the graph: it is kept in the user's
+// settings, never in the graph file.
+QString PaceKey() { return QStringLiteral("Pace"); }
+
+int StoredPacePosition() {
+  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  if (settings.status() != QSettings::NoError) {
+    return kDefaultPacePosition;
+  }
+  bool number = false;
+  const qlonglong milliseconds = settings.value(PaceKey()).toLongLong(&number);
+  return number ? NearestPacePosition(milliseconds) : kDefaultPacePosition;
+}
+
+void StorePace(int milliseconds) {
+  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  settings.setValue(PaceKey(), milliseconds);
 }
 
 // An exception must not reach Qt's event loop: it ends only the handler and is
@@ -142,9 +176,28 @@ void TForm1::BuildControls() {
   SpeedButton7 = MakeSpeedButton(Panel5, 8, 8, "Работа", false);
   SpeedButton8 = MakeSpeedButton(Panel5, 144, 8, "Очистить", false);
 
+  Panel6 = MakePanel(this, 448, 312, 273, 33);
+  Label6 = MakeLabel(Panel6, 8, 10, "Темп");
+  TrackBar1 = new QSlider(Qt::Horizontal, Panel6);
+  TrackBar1->setGeometry(40, 6, 121, 22);
+  TrackBar1->setRange(0, static_cast<int>(kPaceSteps.size()) - 1);
+  TrackBar1->setPageStep(1);
+  TrackBar1->setTickPosition(QSlider::TicksBelow);
+  TrackBar1->setTickInterval(1);
+  TrackBar1->setValue(StoredPacePosition());
+  Label7 = MakeLabel(Panel6, 167, 10, PaceLabel(TrackBar1->value()).c_str());
+  SpeedButton9 = MakeIconButton(Panel6, 216, 6, QStyle::SP_MediaPause, "Пауза (пробел)");
+  SpeedButton9->setCheckable(true);
+  SpeedButton10 = MakeIconButton(Panel6, 243, 6, QStyle::SP_MediaSkipForward, "Шаг (→)");
+  SpeedButton9->setEnabled(false);
+  SpeedButton10->setEnabled(false);
+
+  // Only the edits take the keyboard; the arrow keys must never move the
+  // slider, since during a run they step.
   for (QWidget* widget : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Panel1),
                           static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3),
-                          static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5)}) {
+                          static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5),
+                          static_cast<QWidget*>(Panel6), static_cast<QWidget*>(TrackBar1)}) {
     widget->setFocusPolicy(Qt::NoFocus);
   }
   setTabOrder(Edit1, Edit2);
@@ -158,6 +211,19 @@ void TForm1::BuildControls() {
   connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
   connect(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+  connect(SpeedButton9, &QToolButton::toggled, this, [this](bool down) { SpeedButton9Toggle(down); });
+  connect(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+
+  // What a presenter's remote sends. Live only during a run, so that outside
+  // one the edits keep these keys.
+  PauseKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
+  PauseKey->setAutoRepeat(false);
+  StepKey = new QShortcut(QKeySequence(Qt::Key_Right), this);
+  PauseKey->setEnabled(false);
+  StepKey->setEnabled(false);
+  connect(PauseKey, &QShortcut::activated, this, [this] { SpeedButton9->toggle(); });
+  connect(StepKey, &QShortcut::activated, this, [this] { SpeedButton10Click(); });
 }
 
 void TForm1::FormCreate(const std::string& executableFolder,
@@ -220,10 +286,14 @@ void TForm1::SpeedButton7Click() {
     inputs.EndText = Edit2->text().toStdString();
     RunButtonClick(Model, inputs, *this);
   });
+  UpdatePacePanel();
 }
 
 void TForm1::Timer1Timer() {
+  Ticking = true;
   Guarded(this, [&] { RunTimerTick(Model, *this); });
+  Ticking = false;
+  UpdatePacePanel();
 }
 
 void TForm1::SpeedButton8Click() {
@@ -233,14 +303,59 @@ void TForm1::SpeedButton8Click() {
   });
 }
 
+int TForm1::Pace() const { return kPaceSteps[static_cast<std::size_t>(TrackBar1->value())]; }
+
+void TForm1::TrackBar1Change() {
+  Label7->setText(QString::fromStdString(PaceLabel(TrackBar1->value())));
+  Label7->adjustSize();
+  StorePace(Pace());
+  if (Model.Running()) {
+    ApplyTimerInterval();
+  }
+}
+
+void TForm1::SpeedButton9Toggle(bool paused) {
+  if (paused) {
+    Timer1->stop();
+  } else if (Model.Running()) {
+    Timer1->start();
+  }
+}
+
+// The step is the very tick the timer would have run next.
+void TForm1::SpeedButton10Click() {
+  if (Model.Running() && SpeedButton9->isChecked()) {
+    Timer1Timer();
+  }
+}
+
+// Outside a run the pause is off and neither button nor key does anything.
+void TForm1::UpdatePacePanel() {
+  const bool running = Model.Running();
+  if (!running) {
+    SpeedButton9->setChecked(false);
+  }
+  SpeedButton9->setEnabled(running);
+  SpeedButton10->setEnabled(running);
+  PauseKey->setEnabled(running);
+  StepKey->setEnabled(running);
+}
+
+void TForm1::ApplyTimerInterval() {
+  const int wait = PaceApplies ? std::max(DriverInterval, Pace()) : DriverInterval;
+  if (Timer1->interval() != wait) {
+    Timer1->setInterval(wait);
+  }
+}
+
 int TForm1::TimerTag() const { return Timer1Tag; }
 
 void TForm1::SetTimerTag(int tag) { Timer1Tag = tag; }
 
 void TForm1::SetTimerInterval(int milliseconds) {
-  if (Timer1->interval() != milliseconds) {
-    Timer1->setInterval(milliseconds);
-  }
+  DriverInterval = milliseconds;
+  PaceApplies = Ticking;
+  ApplyTimerInterval();
 }
 
 void TForm1::SetTimerEnabled(bool enabled) {
@@ -251,7 +366,17 @@ void TForm1::SetTimerEnabled(bool enabled) {
   }
 }
 
-void TForm1::SetFormEnabled(bool enabled) { setEnabled(enabled); }
+// The described form goes deaf during a run, but the pace panel must not.
+void TForm1::SetFormEnabled(bool enabled) {
+  for (QWidget* widget : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Panel1),
+                          static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3),
+                          static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5)}) {
+    widget->setEnabled(enabled);
+  }
+  if (enabled) {
+    UpdatePacePanel();
+  }
+}
 
 void TForm1::ShowMessage(const std::string& text) { ShowMessageBox(this, text); }
 

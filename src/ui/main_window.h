@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -51,6 +53,12 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   QFrame* Panel5;
   QToolButton* SpeedButton7;
   QToolButton* SpeedButton8;
+  QFrame* Panel6;
+  QLabel* Label6;
+  QSlider* TrackBar1;
+  QLabel* Label7;
+  QToolButton* SpeedButton9;
+  QToolButton* SpeedButton10;
   QTimer* Timer1;
   int Timer1Tag = 0;
 
@@ -59,6 +67,9 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   const GraphStore& Graph() const { return Model.Graph(); }
   const SearchState& Search() const { return Model.Search(); }
   const std::string& IniFileName() const { return Model.FileName(); }
+  bool Running() const { return Model.Running(); }
+  // The chosen spacing of a run's ticks after the first, in milliseconds.
+  int Pace() const;
 
   // A termination signal's close request. It saves as every close does, but a
   // save that fails ends the program with status 1 and a line on standard
@@ -78,6 +89,11 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   void SpeedButton7Click();
   void Timer1Timer();
   void SpeedButton8Click();
+  void TrackBar1Change();
+  void SpeedButton9Toggle(bool paused);
+  void SpeedButton10Click();
+  void UpdatePacePanel();
+  void ApplyTimerInterval();
 
   // RunHost
   int TimerTag() const override;
@@ -91,6 +107,13 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
 
   GrafModel Model;
   CloseRequests Closing;
+  QShortcut* PauseKey;
+  QShortcut* StepKey;
+  // The spacing the run asked for last, and whether a tick asked for it: the
+  // pace only ever lengthens the waits after the first tick.
+  int DriverInterval = 0;
+  bool Ticking = false;
+  bool PaceApplies = false;
 };
 
 }  // namespace grafwalk

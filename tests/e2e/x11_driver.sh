@@ -24,6 +24,8 @@ x11_start_server() {
   export DISPLAY=":$(head -n 1 "$work/display")"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # The program's own settings (the pace) start empty and stay in $work.
+  export XDG_CONFIG_HOME="$work/config"
   unset QT_QPA_PLATFORM
 }
 

@@ -21,72 +21,13 @@
 #include "support/test_graphs.h"
 #include "ui/close_signals.h"
 #include "ui/main_window.h"
+#include "ui/form_fixture.h"
 
 using namespace grafwalk;
+using test::BoxAnswerer;
+using test::SeenBox;
 
 namespace {
-
-struct SeenBox {
-  QString Title;
-  QString Text;
-  QStringList Buttons;
-  bool HasIcon = false;
-  bool ButtonsHaveIcons = false;
-  QString DefaultButton;
-};
-
-// Answers every modal message box as it opens: with the next scripted button
-// text, or with the first button when the script is empty.
-class BoxAnswerer : public QObject {
- public:
-  BoxAnswerer() {
-    Poll.setInterval(5);
-    QObject::connect(&Poll, &QTimer::timeout, this, [this] { Look(); });
-    Poll.start();
-  }
-
-  std::deque<QString> Script;
-  std::vector<SeenBox> Seen;
-  // Runs while the box is still open, before it is answered.
-  std::function<void(const SeenBox&)> WhileOpen;
-
- private:
-  void Look() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) {
-      return;
-    }
-    SeenBox seen;
-    seen.Title = box->windowTitle();
-    seen.Text = box->text();
-    seen.HasIcon = box->icon() != QMessageBox::NoIcon;
-    for (QAbstractButton* button : box->buttons()) {
-      seen.Buttons << button->text();
-      seen.ButtonsHaveIcons = seen.ButtonsHaveIcons || !button->icon().isNull();
-    }
-    if (box->defaultButton() != nullptr) {
-      seen.DefaultButton = box->defaultButton()->text();
-    }
-    Seen.push_back(seen);
-    if (WhileOpen) {
-      WhileOpen(seen);
-    }
-    QAbstractButton* choice = box->buttons().value(0);
-    if (!Script.empty()) {
-      for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == Script.front()) {
-          choice = button;
-        }
-      }
-      Script.pop_front();
-    }
-    if (choice != nullptr) {
-      choice->click();
-    }
-  }
-
-  QTimer Poll;
-};
 
 // The square of vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
 std::string SquareFile(std::initializer_list<TPair> arcs) {
@@ -156,6 +97,7 @@ class FormTest : public QObject {
   QString File;
   std::unique_ptr<TForm1> Form;
   std::unique_ptr<BoxAnswerer> Boxes;
+  std::unique_ptr<test::PrivateSettings> Settings;
 
   void Open(const std::string& content) {
     test::WriteFile(File.toStdString(), content);
@@ -196,6 +138,8 @@ class FormTest : public QObject {
   }
 
  private slots:
+  void initTestCase() { Settings = std::make_unique<test::PrivateSettings>(); }
+
   void init() {
     Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(Dir->isValid());
@@ -376,12 +320,12 @@ class FormTest : public QObject {
     Form->Edit2->setText("3");
     std::vector<bool> enabledAtTick;
     QObject::connect(Form->Timer1, &QTimer::timeout, Form.get(),
-                     [&] { enabledAtTick.push_back(Form->isEnabled()); });
+                     [&] { enabledAtTick.push_back(Form->Image1->isEnabled()); });
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     QVERIFY(Form->Timer1->isActive());
     QCOMPARE(Form->Timer1->interval(), 1);
     QCOMPARE(Form->Timer1Tag, -1);
-    QVERIFY2(Form->isEnabled(), "enabled until the first tick");
+    QVERIFY2(Form->Image1->isEnabled(), "enabled until the first tick");
 
     WaitForBoxes(1);
     QCOMPARE(Boxes->Seen[0].Text, QStringLiteral("Работа окончена!"));
@@ -390,7 +334,7 @@ class FormTest : public QObject {
     QCOMPARE(enabledAtTick, (std::vector<bool>{false, false, false, true}));
     QVERIFY(!Form->Timer1->isActive());
     QCOMPARE(Form->Timer1->interval(), 5);
-    QVERIFY(Form->isEnabled());
+    QVERIFY(Form->Image1->isEnabled());
     QCOMPARE(Form->Search().RunState, TRunState::rsDone);
 
     QCOMPARE(Shown(*Form, 100, 100), 0xFF00FFu);
@@ -434,7 +378,7 @@ class FormTest : public QObject {
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     WaitForBoxes(1);
     QTRY_COMPARE(Form->Search().RunState, TRunState::rsDone);
-    QTRY_VERIFY(Form->isEnabled());
+    QTRY_VERIFY(Form->Image1->isEnabled());
     QCOMPARE(Shown(*Form, 100, 100), 0xFF00FFu);
 
     Form->Edit1->setText("9");
@@ -695,7 +639,7 @@ class FormTest : public QObject {
     QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     WaitForBoxes(1);
-    QTRY_VERIFY(Form->isEnabled());
+    QTRY_VERIFY(Form->Image1->isEnabled());
     ClickPicture(Qt::LeftButton, {350, 300});
     Boxes->Script = {QStringLiteral("Нет"), QStringLiteral("Нет")};
     DragPicture(Qt::RightButton, {100, 100}, {200, 100});
