@@ -3,8 +3,7 @@
 // that the timer leaves between ticks.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
+#include <stdexcept>
 
 #include "model/graf_model.h"
 #include "picture/graf_refresh.h"
@@ -13,30 +12,13 @@ namespace {
 
 using namespace grafwalk;
 
-// Seven vertices on a circle, joined by 20 of the 21 possible arcs (all but
-// 5-6), so that a depth-first path search from 1 to 7 tries the most paths.
-std::string Dense() {
-  std::string top = "[Top.X]\n";
-  std::string ys = "[Top.Y]\n";
-  for (int n = 1; n <= 7; ++n) {
-    const double angle = 2 * 3.14159265358979 * (n - 1) / 7;
-    const std::string key = "value" + std::to_string(n) + "=";
-    top += key + std::to_string(static_cast<int>(216 + 140 * std::cos(angle))) + "\n";
-    ys += key + std::to_string(static_cast<int>(168 + 140 * std::sin(angle))) + "\n";
+// bench/dense.ini: seven vertices on a circle, joined by 20 of the 21
+// possible arcs (all but 5-6), so that a depth-first path search from 1 to 7
+// tries the most paths. The window's benchmark runs the same file.
+void LoadDense(GrafModel& model) {
+  if (model.LoadFile(GRAFWALK_DENSE_INI).Status != LoadStatus::Read) {
+    throw std::runtime_error("cannot read " GRAFWALK_DENSE_INI);
   }
-  std::string as = "[Arc.TopA]\n";
-  std::string bs = "[Arc.TopB]\n";
-  int slot = 1;
-  for (int a = 1; a <= 7; ++a) {
-    for (int b = a + 1; b <= 7; ++b) {
-      if (!(a == 5 && b == 6)) {
-        const std::string key = "value" + std::to_string(slot++) + "=";
-        as += key + std::to_string(a) + "\n";
-        bs += key + std::to_string(b) + "\n";
-      }
-    }
-  }
-  return top + ys + as + bs;
 }
 
 RunInputs DepthPath() {
@@ -49,7 +31,7 @@ RunInputs DepthPath() {
 
 int CountTicks() {
   GrafModel model;
-  model.LoadText(Dense());
+  LoadDense(model);
   model.Start(DepthPath());
   int ticks = 0;
   while (model.Running()) {
@@ -77,7 +59,7 @@ BENCHMARK(BM_FillFloor);
 
 void BM_Picture(benchmark::State& bench) {
   GrafModel model;
-  model.LoadText(Dense());
+  LoadDense(model);
   ToMidRun(model, CountTicks() / 2);
   for (auto _ : bench) {
     benchmark::DoNotOptimize(model.Redraw().Bits());
@@ -88,7 +70,7 @@ BENCHMARK(BM_Picture);
 void BM_Tick(benchmark::State& bench) {
   const int half = CountTicks() / 2;
   GrafModel model;
-  model.LoadText(Dense());
+  LoadDense(model);
   for (auto _ : bench) {
     bench.PauseTiming();
     ToMidRun(model, half);
@@ -103,7 +85,7 @@ BENCHMARK(BM_Tick);
 // window draws them.
 void BM_WholeRun(benchmark::State& bench) {
   GrafModel model;
-  model.LoadText(Dense());
+  LoadDense(model);
   int ticks = 0;
   for (auto _ : bench) {
     model.Start(DepthPath());

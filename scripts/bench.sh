@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them; prints the medians of five runs.
+# Builds the benchmarks and the window in Release and runs them: the medians
+# of five runs of the core's benchmark, then five runs of the real window in a
+# private X server (bench/window_bench.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-grafwalk_install_deps build test
+grafwalk_install_deps build run test e2e
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGRAFWALK_BENCH=ON -DGRAFWALK_TESTS=OFF \
-  -DGRAFWALK_QT=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target tick_bench
+  -DGRAFWALK_QT=ON >/dev/null
+cmake --build build-bench -j "$(grafwalk_jobs)" --target tick_bench grafwalk
 build-bench/bench/tick_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+bash bench/window_bench.sh build-bench/src/ui/grafwalk 5

@@ -7,6 +7,12 @@
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
+  // A tick repaints a few vertices and arcs. Sent through shared memory, every
+  // repaint waits on a round trip to the X server that costs more than the
+  // pixels do, so they go down the connection instead.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+    qputenv("QT_XCB_NO_MITSHM", "1");
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("grafwalk"));
   QApplication::setApplicationVersion(QStringLiteral(GRAFWALK_VERSION));
