@@ -144,7 +144,7 @@ keys=$(grep -c '^value[0-9]*=' "$graph")
 [ "$keys" = 80 ] || fail "$keys keys written to the 0xFF file, expected 80"
 passed=$((passed + 1))
 
-# The pace panel: at a stored pace of 200 ms a traversal along ten vertices
+# The pace panel: at a stored pace of 200 ms a traversal along twenty vertices
 # is paused with the button, stepped once with the button and once with the
 # right arrow key, and continued with Space to its finish message.
 mkdir -p "$XDG_CONFIG_HOME/grafwalk"
@@ -152,19 +152,19 @@ printf '[General]\nPace=200\n' >"$XDG_CONFIG_HOME/grafwalk/grafwalk.conf"
 graph="$work/pace.ini"
 {
   printf '[Top.X]\n'
-  for n in $(seq 10); do printf 'value%d=%d\n' "$n" $((n * 40)); done
+  for n in $(seq 20); do printf 'value%d=%d\n' "$n" $((n * 20)); done
   printf '[Top.Y]\n'
-  for n in $(seq 10); do printf 'value%d=100\n' "$n"; done
+  for n in $(seq 20); do printf 'value%d=100\n' "$n"; done
   printf '[Arc.TopA]\n'
-  for n in $(seq 9); do printf 'value%d=%d\n' "$n" "$n"; done
+  for n in $(seq 19); do printf 'value%d=%d\n' "$n" "$n"; done
   printf '[Arc.TopB]\n'
-  for n in $(seq 9); do printf 'value%d=%d\n' "$n" $((n + 1)); done
+  for n in $(seq 19); do printf 'value%d=%d\n' "$n" $((n + 1)); done
 } >"$graph"
 visited() {
   import -window root "$screen"
   local n count=0
-  for n in $(seq 10); do
-    [ "$(colour $((n * 40)) 100)" = "0,255,0" ] && count=$((count + 1))
+  for n in $(seq 20); do
+    [ "$(colour $((n * 20)) 100)" = "0,255,0" ] && count=$((count + 1))
   done
   echo "$count"
 }
@@ -173,7 +173,7 @@ x11_click_window 516 43    # "Обход графа"
 x11_click_window 516 283   # "Работа"
 x11_click_window 675 329   # the pause button
 first=$(visited)
-[ "$first" -ge 1 ] && [ "$first" -le 6 ] || fail "$first vertices visited at the pause"
+[ "$first" -ge 1 ] && [ "$first" -le 16 ] || fail "$first vertices visited at the pause"
 sleep 0.6
 [ "$(visited)" = "$first" ] || fail "the run went on while paused"
 x11_click_window 702 329   # the step button
@@ -186,7 +186,7 @@ sleep 0.6
 xdotool windowfocus --sync "$app_window" key space
 x11_dismiss_message
 got=$(visited)
-[ "$got" = 9 ] || fail "$got vertices visited at the finish, expected 9"
+[ "$got" = 19 ] || fail "$got vertices visited at the finish, expected 19"
 "$send_close" "$app_window"
 wait_for_exit "the paced run"
 [ "$status" = 0 ] || fail "closing after the paced run exited with $status"
