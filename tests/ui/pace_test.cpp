@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -78,7 +79,12 @@ class PaceTest : public QObject {
     Form->Edit1->setText("1");
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     QVERIFY(Form->Running());
-    QTRY_COMPARE(Form->Timer1Tag, 0);
+    // Polled every millisecond, so that a fast pace has not run on far.
+    QDeadlineTimer deadline(10000);
+    while (Form->Timer1Tag != 0 && !deadline.hasExpired()) {
+      QTest::qWait(1);
+    }
+    QCOMPARE(Form->Timer1Tag, 0);
   }
 
   void Pause() {
@@ -268,12 +274,13 @@ class PaceTest : public QObject {
 
   void pauseHoldsTheRunAndAStepMakesOneTick() {
     Open(PathOfEight());
+    SetPace(20);
     StartTraversal();
     Pause();
     QVERIFY(!Form->Timer1->isActive());
     const int nodes = NodeCount(*Form);
     const QImage picture = Form->Image1->Picture().copy();
-    QTest::qWait(60);  // a dozen paces
+    QTest::qWait(200);  // ten paces
     QCOMPARE(NodeCount(*Form), nodes);
     QCOMPARE(Form->Image1->Picture(), picture);
     QVERIFY(Form->Running());
@@ -281,7 +288,7 @@ class PaceTest : public QObject {
     QTest::mouseClick(Form->SpeedButton10, Qt::LeftButton);
     QCOMPARE(NodeCount(*Form), nodes + 1);
     QVERIFY(Form->Image1->Picture() != picture);
-    QTest::qWait(30);
+    QTest::qWait(100);
     QCOMPARE(NodeCount(*Form), nodes + 1);
     QVERIFY(!Form->Timer1->isActive());
     QVERIFY(Form->SpeedButton9->isChecked());
