@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "model/graf_model.h"
+#include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 
 namespace {
@@ -61,8 +62,13 @@ void BM_Picture(benchmark::State& bench) {
   GrafModel model;
   LoadDense(model);
   ToMidRun(model, CountTicks() / 2);
+  // The whole picture from nothing, as the first picture and every replay
+  // frame of grafwalk-cli are drawn; a tick draws only what it changed.
+  const TImageList glyphs = MakeNumberGlyphs();
+  TBitmap picture(kPictureWidth, kPictureHeight);
   for (auto _ : bench) {
-    benchmark::DoNotOptimize(model.Redraw().Bits());
+    DrawGraf(model.Graph(), model.Search(), glyphs, picture);
+    benchmark::DoNotOptimize(picture.Bits());
   }
 }
 BENCHMARK(BM_Picture);
@@ -74,6 +80,8 @@ void BM_Tick(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     ToMidRun(model, half);
+    // The picture as it stood before the tick, which then draws what it changed.
+    model.Redraw();
     bench.ResumeTiming();
     benchmark::DoNotOptimize(model.Tick().Number);
     benchmark::DoNotOptimize(model.Redraw().Bits());

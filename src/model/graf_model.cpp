@@ -62,9 +62,16 @@ TickRecord GrafModel::Tick() {
 bool GrafModel::Running() const { return IsRunning(State); }
 
 const TBitmap& GrafModel::Redraw() {
-  DrawGraf(Store, State, Glyphs, Shown);
+  PictureLooks looks = LooksOf(Store, State, Shown.Width(), Shown.Height());
+  Changed = ShownLooks ? ChangedBox(*ShownLooks, looks) : PictureBox{0, 0, Shown.Width(), Shown.Height()};
+  if (!Changed.Empty()) {
+    DrawGraf(looks, Glyphs, Shown, Changed);
+  }
+  ShownLooks = std::move(looks);
   return Shown;
 }
+
+PictureBox GrafModel::LastChange() const { return Changed; }
 
 const TBitmap& GrafModel::Picture() const { return Shown; }
 

@@ -9,6 +9,7 @@
 #include "graph/graph_store.h"
 #include "model/tick_record.h"
 #include "platform/bitmap.h"
+#include "picture/graf_refresh.h"
 #include "platform/image_list.h"
 #include "search/run_setup.h"
 #include "search/search_tree.h"
@@ -48,8 +49,12 @@ class GrafModel {
 
   // The picture: Redraw draws the graph and run into the model's own bitmap
   // (kPictureWidth x kPictureHeight, reused, never reallocated) and returns it.
+  // Only what changed since the last Redraw is drawn again, so that a tick
+  // costs what it changes; LastChange is the box it covered (the whole
+  // picture the first time, empty when nothing changed).
   const TBitmap& Redraw();
   const TBitmap& Picture() const;
+  PictureBox LastChange() const;
 
   // The mouse on the picture; the questions and the mid-edit redraw go
   // through boundary.
@@ -67,6 +72,9 @@ class GrafModel {
   MousePoints Points;
   TImageList Glyphs;
   TBitmap Shown;
+  // How the picture in Shown looks; none before the first Redraw.
+  std::optional<PictureLooks> ShownLooks;
+  PictureBox Changed;
   std::string File;
   // The INI text of a graph that lives in memory rather than in a file.
   std::optional<std::string> HeldText;

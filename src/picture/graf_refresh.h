@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "graph/graph_store.h"
 #include "platform/bitmap.h"
 #include "platform/image_list.h"
@@ -10,6 +12,59 @@ namespace grafwalk {
 inline constexpr int kPictureWidth = 433;
 inline constexpr int kPictureHeight = 337;
 
+// Columns Left..Right-1 and rows Top..Bottom-1 of the picture.
+struct PictureBox {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  bool Empty() const { return Left >= Right || Top >= Bottom; }
+  friend bool operator==(const PictureBox&, const PictureBox&) = default;
+};
+
+// What an arc or a vertex puts on the picture, and nothing else: two that
+// compare equal draw the same pixels.
+struct ArcLook {
+  bool Drawn = false;
+  TPair From;
+  TPair To;
+  TColor Color = clBlack;
+  int Width = 1;
+  bool Labelled = false;
+  int LabelX = 0;
+  int LabelY = 0;
+
+  friend bool operator==(const ArcLook&, const ArcLook&) = default;
+};
+
+struct VertexLook {
+  bool Drawn = false;
+  TPair At;
+  TColor Fill = clBlue;
+
+  friend bool operator==(const VertexLook&, const VertexLook&) = default;
+};
+
+// The whole picture as its arcs and vertices look, by slot, in the order they
+// are drawn.
+struct PictureLooks {
+  int Width = 0;
+  int Height = 0;
+  std::vector<ArcLook> Arcs;
+  std::vector<VertexLook> Vertices;
+
+  friend bool operator==(const PictureLooks&, const PictureLooks&) = default;
+};
+
+PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width = kPictureWidth,
+                     int height = kPictureHeight);
+
+// The box outside which the pictures of two looks have the same pixels: every
+// element drawn differently, where it was and where it is now. Empty when the
+// pictures are the same.
+PictureBox ChangedBox(const PictureLooks& before, const PictureLooks& now);
+
 // The whole picture, drawn from nothing: the framed background, the arcs with
 // their numbers, the vertices with theirs, the selection and, whenever
 // RunState is not rsIdle, the run's marks, over every pixel of picture.
@@ -18,5 +73,8 @@ void DrawGraf(const GraphStore& store, const SearchState& state, const TImageLis
 // The same into a new bitmap of the given size.
 TBitmap DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
                  int width = kPictureWidth, int height = kPictureHeight);
+// Only the pixels inside clip, each exactly as the whole picture has it.
+void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& picture,
+              PictureBox clip);
 
 }  // namespace grafwalk

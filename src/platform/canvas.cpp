@@ -9,45 +9,50 @@ namespace grafwalk {
 
 namespace {
 
-// Columns x0..x1-1 of row y, for spans that may reach far beyond the bitmap.
-void FillSpanAnywhere(TBitmap& bitmap, std::int64_t x0, std::int64_t x1, std::int64_t y,
-                      TColor color) {
-  if (y < 0 || y >= bitmap.Height()) {
-    return;
-  }
-  x0 = std::max<std::int64_t>(x0, 0);
-  x1 = std::min<std::int64_t>(x1, bitmap.Width());
-  if (x0 < x1) {
-    bitmap.FillSpan(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y), color);
-  }
-}
-
 // The pixels a line from a to b covers on an axis it runs along: a to b with
 // b left out, as the first and last of them.
 std::pair<std::int64_t, std::int64_t> Covered(std::int64_t a, std::int64_t b) {
   return b > a ? std::pair{a, b - 1} : std::pair{b + 1, a};
 }
 
+}  // namespace
+
+void TCanvas::ClipTo(int left, int top, int right, int bottom) {
+  ClipLeft = std::max(left, 0);
+  ClipTop = std::max(top, 0);
+  ClipRight = std::min(right, Target.Width());
+  ClipBottom = std::min(bottom, Target.Height());
+}
+
+void TCanvas::Span(std::int64_t x0, std::int64_t x1, std::int64_t y, TColor color) {
+  if (y < ClipTop || y >= ClipBottom) {
+    return;
+  }
+  x0 = std::max<std::int64_t>(x0, ClipLeft);
+  x1 = std::min<std::int64_t>(x1, ClipRight);
+  if (x0 < x1) {
+    Target.FillSpan(static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y), color);
+  }
+}
+
 // The 3 x 3 block around (x, y).
-void Dab(TBitmap& bitmap, int x, int y, TColor color) {
-  if (x < 1 || y < 1 || x >= bitmap.Width() - 1 || y >= bitmap.Height() - 1) {
+void TCanvas::Dab(int x, int y, TColor color) {
+  if (x <= ClipLeft || y <= ClipTop || x >= ClipRight - 1 || y >= ClipBottom - 1) {
     // The walk reaches the bitmap along its major axis only, so the other
     // coordinate may be anywhere, up to the ends of the int range.
     for (std::int64_t row = std::int64_t{y} - 1; row <= std::int64_t{y} + 1; ++row) {
-      FillSpanAnywhere(bitmap, std::int64_t{x} - 1, std::int64_t{x} + 2, row, color);
+      Span(std::int64_t{x} - 1, std::int64_t{x} + 2, row, color);
     }
     return;
   }
   const std::uint32_t word = TBitmap::Word(color);
-  std::uint32_t* pixel = bitmap.Row(y - 1) + (x - 1);
-  for (int row = 0; row < 3; ++row, pixel += bitmap.Width()) {
+  std::uint32_t* pixel = Target.Row(y - 1) + (x - 1);
+  for (int row = 0; row < 3; ++row, pixel += Target.Width()) {
     pixel[0] = word;
     pixel[1] = word;
     pixel[2] = word;
   }
 }
-
-}  // namespace
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (std::int64_t{right} - left < 1 || std::int64_t{bottom} - top < 1 || right <= 0 ||
@@ -58,11 +63,11 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   const int endRow = std::min(bottom, Target.Height());
   for (int y = firstRow; y < endRow; ++y) {
     if (y == top || y == bottom - 1) {
-      Target.FillSpan(left, right, y, Pen.Color);
+      Span(left, right, y, Pen.Color);
     } else {
-      Target.SetPixel(left, y, Pen.Color);
-      Target.FillSpan(left + 1, right - 1, y, Brush.Color);
-      Target.SetPixel(right - 1, y, Pen.Color);
+      Span(left, std::int64_t{left} + 1, y, Pen.Color);
+      Span(std::int64_t{left} + 1, std::int64_t{right} - 1, y, Brush.Color);
+      Span(std::int64_t{right} - 1, right, y, Pen.Color);
     }
   }
 }
@@ -108,11 +113,11 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
       // A pixel is inside the outline when its four neighbours are covered.
       const int inner = std::max({here + 1, above, below});
       if (above < 0 || below < 0 || left + inner >= right - inner) {
-        Target.FillSpan(left + here, right - here, y, Pen.Color);
+        Span(left + here, right - here, y, Pen.Color);
       } else {
-        Target.FillSpan(left + here, left + inner, y, Pen.Color);
-        Target.FillSpan(left + inner, right - inner, y, Brush.Color);
-        Target.FillSpan(right - inner, right - here, y, Pen.Color);
+        Span(left + here, left + inner, y, Pen.Color);
+        Span(left + inner, right - inner, y, Brush.Color);
+        Span(right - inner, right - here, y, Pen.Color);
       }
     }
     above = here;
@@ -141,7 +146,7 @@ void TCanvas::LineTo(int x, int y) {
   if (y0 == y1) {
     const auto [first, last] = Covered(x0, x1);
     for (std::int64_t row = y0 - reach; row <= y0 + reach; ++row) {
-      FillSpanAnywhere(Target, first - reach, last + reach + 1, row, Pen.Color);
+      Span(first - reach, last + reach + 1, row, Pen.Color);
     }
     return;
   }
@@ -150,7 +155,7 @@ void TCanvas::LineTo(int x, int y) {
     const std::int64_t top = std::max<std::int64_t>(first - reach, 0);
     const std::int64_t bottom = std::min<std::int64_t>(last + reach, Target.Height() - 1);
     for (std::int64_t row = top; row <= bottom; ++row) {
-      FillSpanAnywhere(Target, x0 - reach, x0 + reach + 1, row, Pen.Color);
+      Span(x0 - reach, x0 + reach + 1, row, Pen.Color);
     }
     return;
   }
@@ -209,22 +214,26 @@ void TCanvas::LineTo(int x, int y) {
   if (reach == 0) {
     const std::uint32_t word = TBitmap::Word(Pen.Color);
     walk([&](int px, int py) {
-      if (Target.Contains(px, py)) {
+      if (px >= ClipLeft && py >= ClipTop && px < ClipRight && py < ClipBottom) {
         Target.Row(py)[px] = word;
       }
     });
   } else {
-    walk([&](int px, int py) { Dab(Target, px, py, Pen.Color); });
+    walk([&](int px, int py) { Dab(px, py, Pen.Color); });
   }
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& image) {
-  const int firstCol = std::max(0, -x);
-  const int lastCol = std::min(image.Width(), Target.Width() - x);  // exclusive
-  if (firstCol >= lastCol) {
+  const std::int64_t left = std::max<std::int64_t>(0, std::int64_t{ClipLeft} - x);
+  const std::int64_t right = std::min<std::int64_t>(image.Width(), std::int64_t{ClipRight} - x);
+  if (left >= right) {
     return;
   }
-  for (int row = std::max(0, -y); row < image.Height() && y + row < Target.Height(); ++row) {
+  const int firstCol = static_cast<int>(left);
+  const int lastCol = static_cast<int>(right);  // exclusive
+  const std::int64_t top = std::max<std::int64_t>(0, std::int64_t{ClipTop} - y);
+  for (int row = static_cast<int>(std::min<std::int64_t>(top, image.Height()));
+       row < image.Height() && std::int64_t{y} + row < ClipBottom; ++row) {
     const std::uint32_t* from = image.Row(row);
     std::copy(from + firstCol, from + lastCol, Target.Row(y + row) + x + firstCol);
   }

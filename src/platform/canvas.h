@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/bitmap.h"
 
 namespace grafwalk {
@@ -20,7 +22,12 @@ struct TBrush {
 // outside it. A line leaves out its end point. Everything is clipped.
 class TCanvas {
  public:
-  explicit TCanvas(TBitmap& bitmap) : Target(bitmap) {}
+  explicit TCanvas(TBitmap& bitmap)
+      : Target(bitmap), ClipRight(bitmap.Width()), ClipBottom(bitmap.Height()) {}
+
+  // From now on nothing is drawn outside the box; inside it every pixel comes
+  // out exactly as without the clip.
+  void ClipTo(int left, int top, int right, int bottom);
 
   TPen Pen;
   TBrush Brush;
@@ -39,7 +46,15 @@ class TCanvas {
   const TBitmap& Bitmap() const { return Target; }
 
  private:
+  // Columns x0..x1-1 of row y, within the clip; the span may reach anywhere.
+  void Span(std::int64_t x0, std::int64_t x1, std::int64_t y, TColor color);
+  void Dab(int x, int y, TColor color);
+
   TBitmap& Target;
+  int ClipLeft = 0;
+  int ClipTop = 0;
+  int ClipRight;
+  int ClipBottom;
   int PenX = 0;
   int PenY = 0;
 };

@@ -8,10 +8,6 @@
 
 namespace grafwalk {
 
-// The smallest rectangle holding every pixel in which two 32-bit images of the
-// same size differ; empty when they are the same.
-QRect ChangedRect(const QImage& now, const QImage& before);
-
 // The drawing surface: shows the last picture handed to it, straight from
 // that picture's own memory, and reports presses and releases in picture
 // coordinates.
@@ -21,10 +17,10 @@ class TImageView : public QWidget {
 
   explicit TImageView(QWidget* parent);
 
-  // Repaints only what changed since the picture was last handed over: a tick
-  // changes a few vertices and arcs, and sending the whole picture to the
-  // window system at every tick costs more than the tick itself.
-  void SetPicture(const QImage& picture);
+  // Shows picture; when it is the memory already shown, only the part that
+  // changed is repainted, since a tick changes a few vertices and arcs and
+  // sending the whole picture to the window system costs more than the tick.
+  void SetPicture(const QImage& picture, const QRect& changed);
   const QImage& Picture() const { return Shown; }
 
   MouseHandler OnMouseDown;
@@ -37,9 +33,6 @@ class TImageView : public QWidget {
 
  private:
   QImage Shown;
-  // A copy of the picture as last handed over, to find what the next one
-  // changed.
-  QImage Before;
 };
 
 }  // namespace grafwalk

@@ -118,7 +118,7 @@ TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
 
 // The view shows the model's own bitmap, not a copy, and the model goes
 // before the view does: the view lets go of it first.
-TForm1::~TForm1() { Image1->SetPicture(QImage()); }
+TForm1::~TForm1() { Image1->SetPicture(QImage(), QRect()); }
 
 void TForm1::BuildControls() {
   setWindowTitle(QStringLiteral("Form1"));
@@ -237,7 +237,12 @@ void TForm1::FormCreate(const std::string& executableFolder,
   GrafRefresh();
 }
 
-void TForm1::GrafRefresh() { Image1->SetPicture(BitmapImage(Model.Redraw())); }
+void TForm1::GrafRefresh() {
+  const QImage picture = BitmapImage(Model.Redraw());
+  const PictureBox changed = Model.LastChange();
+  Image1->SetPicture(picture, QRect(changed.Left, changed.Top, changed.Right - changed.Left,
+                                    changed.Bottom - changed.Top));
+}
 
 bool TForm1::FormCloseQuery(CloseCause cause) {
   const std::optional<std::string> failure = Model.Save();

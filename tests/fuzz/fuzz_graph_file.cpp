@@ -1,5 +1,6 @@
 // Any bytes as a graph file: the load, a save and a second load must agree,
-// and the picture and a run on whatever was loaded must stay within bounds.
+// the picture and a run on whatever was loaded must stay within bounds, and
+// the picture after the run, redrawn where it changed, must be the whole one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "graph/graph_file.h"
 #include "model/graf_model.h"
+#include "picture/glyph_strip.h"
+#include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
 
 using namespace grafwalk;
@@ -54,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (model.Running()) {
       std::abort();  // every run of 20 vertices and 20 arcs ends
     }
-    model.Redraw();
+    // Only what changed since the first picture is drawn again, and the
+    // picture must still be the whole one.
+    if (!(model.Redraw() == DrawGraf(model.Graph(), model.Search(), MakeNumberGlyphs()))) {
+      std::abort();
+    }
   }
   return 0;
 }

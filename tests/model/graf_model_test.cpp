@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,123 @@ TEST(GrafModel, PictureIsOneBitmapDrawnAgainAtEveryRedraw) {
   model.Redraw();
   EXPECT_EQ(picture.Bits(), bits);
   EXPECT_TRUE(picture == DrawGraf(GraphStore{}, SearchState{}, glyphs));
+}
+
+// Answers the questions from a seeded sequence.
+class CoinEditor : public EditBoundary {
+ public:
+  explicit CoinEditor(std::mt19937& random) : Random(random) {}
+  void GrafRefresh() override {}
+  bool AskYesNo(const std::string&, const std::string&) override { return Random() % 2 == 0; }
+
+ private:
+  std::mt19937& Random;
+};
+
+// Redraw draws only what changed, yet leaves the whole picture as a drawing
+// from nothing would: checked after every tick of every kind of run and after
+// mouse edits, on graphs with vertices at the edges and far off, loops, arcs
+// to empty slots and tangled arcs; nothing outside LastChange moved.
+TEST(GrafModel, RedrawOfWhatChangedGivesTheWholePicture) {
+  std::mt19937 random(2024);
+  const TImageList glyphs = MakeNumberGlyphs();
+  const auto coordinate = [&](int size) -> std::int32_t {
+    switch (random() % 12) {
+      case 0:
+        return 0;
+      case 1:
+        return static_cast<std::int32_t>(random() % 5);
+      case 2:
+        return size - 1 - static_cast<std::int32_t>(random() % 5);
+      case 3:
+        return random() % 2 ? -40000 : 2000000000;
+      default:
+        return 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(size - 1));
+    }
+  };
+  for (int graph = 0; graph < 60; ++graph) {
+    GraphStore store;
+    const int vertices = 2 + static_cast<int>(random() % 19);
+    for (int n = 1; n <= vertices; ++n) {
+      store.Top[n] = {coordinate(kPictureWidth), coordinate(kPictureHeight)};
+      if (store.Top[n].X == 0 && random() % 2) {
+        store.Top[n].X = 1;
+      }
+    }
+    const int arcs = static_cast<int>(random() % 21);
+    for (int n = 1; n <= arcs; ++n) {
+      store.Arc[n] = {1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices)),
+                      static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices + 2))};
+    }
+    GrafModel model;
+    model.LoadText(test::GraphIni(store));
+    TBitmap before(kPictureWidth, kPictureHeight);
+    std::string when;
+    const auto check = [&] {
+      const TBitmap& now = model.Redraw();
+      ASSERT_TRUE(now == DrawGraf(model.Graph(), model.Search(), glyphs)) << when;
+      const PictureBox box = model.LastChange();
+      for (int y = 0; y < kPictureHeight; ++y) {
+        const std::uint32_t* a = now.Row(y);
+        const std::uint32_t* b = before.Row(y);
+        const bool crossed = y >= box.Top && y < box.Bottom;
+        ASSERT_TRUE(std::equal(a, a + (crossed ? box.Left : kPictureWidth), b) &&
+                    (!crossed || std::equal(a + box.Right, a + kPictureWidth, b + box.Right)))
+            << when << " row " << y;
+      }
+      before = now;
+    };
+    when = "graph " + std::to_string(graph) + " first picture";
+    check();
+    for (int run = 0; run < 4; ++run) {
+      const RunTask task = run % 2 ? RunTask::PathSearch : RunTask::Traversal;
+      const RunOrder order = run < 2 ? RunOrder::DepthFirst : RunOrder::BreadthFirst;
+      const std::string from = std::to_string(1 + random() % static_cast<unsigned>(vertices));
+      const std::string to = std::to_string(1 + random() % static_cast<unsigned>(vertices));
+      model.Start(Inputs(task, order, from.c_str(), to.c_str(),
+                         random() % 2 ? PathCriterion::ByArcLength : PathCriterion::ByVertexCount));
+      for (int tick = 1; model.Running(); ++tick) {
+        model.Tick();
+        when = "graph " + std::to_string(graph) + " run " + std::to_string(run) + " tick " +
+               std::to_string(tick);
+        check();
+      }
+      CoinEditor editor(random);
+      for (int edit = 0; edit < 6; ++edit) {
+        const TMouseButton button = random() % 2 ? TMouseButton::mbLeft : TMouseButton::mbRight;
+        const int x = static_cast<int>(random() % kPictureWidth);
+        const int y = static_cast<int>(random() % kPictureHeight);
+        model.MouseDown(button, x, y, editor);
+        when = "graph " + std::to_string(graph) + " run " + std::to_string(run) + " press " +
+               std::to_string(edit);
+        check();
+        model.MouseUp(button, static_cast<int>(random() % kPictureWidth),
+                      static_cast<int>(random() % kPictureHeight), editor);
+        when = "graph " + std::to_string(graph) + " run " + std::to_string(run) + " release " +
+               std::to_string(edit);
+        check();
+      }
+    }
+  }
+}
+
+TEST(GrafModel, RedrawOfNothingNewChangesNothing) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  model.Redraw();
+  EXPECT_EQ(model.LastChange(), (PictureBox{0, 0, kPictureWidth, kPictureHeight}));
+  model.Redraw();
+  EXPECT_TRUE(model.LastChange().Empty());
+  // Vertex 3 turns lime at the first tick of a traversal from 2 over 2-3.
+  model.Clear();
+  model.LoadText(test::GraphIni(test::Square({{2, 3}})));
+  model.Redraw();
+  model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "2", ""));
+  model.Tick();
+  model.Redraw();
+  const PictureBox box = model.LastChange();
+  EXPECT_FALSE(box.Empty());
+  EXPECT_LT((box.Right - box.Left) * (box.Bottom - box.Top), kPictureWidth * kPictureHeight / 4);
 }
 
 TEST(GrafModel, MouseEditsAskThroughTheBoundary) {

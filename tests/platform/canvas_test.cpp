@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -277,6 +278,79 @@ TEST(Canvas, LineDrawsWhatTheWholeWalkDraws) {
     ASSERT_EQ(Picture(drawn), Picture(walked))
         << "width " << width << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1
         << ")";
+  }
+}
+
+}  // namespace
+}  // namespace grafwalk
+
+namespace grafwalk {
+namespace {
+
+// Every primitive, clipped to a box, puts inside it exactly the pixels it
+// puts there unclipped, and nothing outside it: a picture redrawn only where
+// it changed is then the same picture.
+TEST(CanvasClip, InsideTheClipEveryPixelAsUnclippedOutsideNone) {
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 30;
+  struct Shape {
+    const char* Name;
+    void (*Draw)(TCanvas&);
+  };
+  const Shape shapes[] = {
+      {"rectangle", [](TCanvas& c) { c.Rectangle(3, 2, 31, 25); }},
+      {"thin rectangle", [](TCanvas& c) { c.Rectangle(10, 5, 11, 20); }},
+      {"ellipse", [](TCanvas& c) { c.Ellipse(4, 3, 37, 28); }},
+      {"small ellipse", [](TCanvas& c) { c.Ellipse(18, 12, 34, 28); }},
+      {"thin line", [](TCanvas& c) { c.MoveTo(1, 2); c.LineTo(38, 27); }},
+      {"thick line", [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(38, 1); c.LineTo(2, 26); }},
+      {"thick steep line", [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(5, 0); c.LineTo(12, 29); }},
+      {"thick level line", [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(0, 10); c.LineTo(39, 10); }},
+      {"thick upright line", [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(20, 29); c.LineTo(20, 0); }},
+      {"far-off thick line",
+       [](TCanvas& c) { c.Pen.Width = 3; c.MoveTo(-2000000000, 15); c.LineTo(2000000000, 16); }},
+      {"far-off thin line",
+       [](TCanvas& c) { c.MoveTo(20, -2000000000); c.LineTo(21, 2000000000); }},
+      {"image",
+       [](TCanvas& c) {
+         TBitmap image(12, 9, clLime);
+         image.SetPixel(0, 0, clBlue);
+         image.SetPixel(11, 8, clBlue);
+         c.Draw(25, 20, image);
+         c.Draw(-3, -2, image);
+       }},
+  };
+  std::mt19937 random(7);
+  std::vector<std::array<int, 4>> clips = {
+      {0, 0, kWidth, kHeight}, {0, 0, 0, 0},   {5, 5, 6, 6},        {-10, -10, 8, 9},
+      {30, 20, 100, 100},      {1, 1, 39, 29}, {12, 0, 13, kHeight}, {0, 14, kWidth, 15},
+  };
+  for (int i = 0; i < 40; ++i) {
+    const int left = static_cast<int>(random() % kWidth);
+    const int top = static_cast<int>(random() % kHeight);
+    clips.push_back({left, top, left + 1 + static_cast<int>(random() % 20),
+                     top + 1 + static_cast<int>(random() % 15)});
+  }
+  for (const Shape& shape : shapes) {
+    TBitmap whole(kWidth, kHeight, clWhite);
+    TCanvas unclipped(whole);
+    unclipped.Brush.Color = clRed;
+    shape.Draw(unclipped);
+    for (const auto& [left, top, right, bottom] : clips) {
+      TBitmap part(kWidth, kHeight, clWhite);
+      TCanvas clipped(part);
+      clipped.Brush.Color = clRed;
+      clipped.ClipTo(left, top, right, bottom);
+      shape.Draw(clipped);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const bool inside = x >= left && x < right && y >= top && y < bottom;
+          ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x, y) : clWhite)
+              << shape.Name << " clipped to " << left << "," << top << "-" << right << ","
+              << bottom << " at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
