@@ -35,22 +35,12 @@ void TCanvas::Span(std::int64_t x0, std::int64_t x1, std::int64_t y, TColor colo
   }
 }
 
-// The 3 x 3 block around (x, y).
+// The 3 x 3 block around (x, y), where it may cross the clip's edge.
 void TCanvas::Dab(int x, int y, TColor color) {
-  if (x <= ClipLeft || y <= ClipTop || x >= ClipRight - 1 || y >= ClipBottom - 1) {
-    // The walk reaches the bitmap along its major axis only, so the other
-    // coordinate may be anywhere, up to the ends of the int range.
-    for (std::int64_t row = std::int64_t{y} - 1; row <= std::int64_t{y} + 1; ++row) {
-      Span(std::int64_t{x} - 1, std::int64_t{x} + 2, row, color);
-    }
-    return;
-  }
-  const std::uint32_t word = TBitmap::Word(color);
-  std::uint32_t* pixel = Target.Row(y - 1) + (x - 1);
-  for (int row = 0; row < 3; ++row, pixel += Target.Width()) {
-    pixel[0] = word;
-    pixel[1] = word;
-    pixel[2] = word;
+  // The walk reaches the bitmap along its major axis only, so the other
+  // coordinate may be anywhere, up to the ends of the int range.
+  for (std::int64_t row = std::int64_t{y} - 1; row <= std::int64_t{y} + 1; ++row) {
+    Span(std::int64_t{x} - 1, std::int64_t{x} + 2, row, color);
   }
 }
 
@@ -213,13 +203,34 @@ void TCanvas::LineTo(int x, int y) {
   };
   if (reach == 0) {
     const std::uint32_t word = TBitmap::Word(Pen.Color);
+    const int left = ClipLeft;
+    const int top = ClipTop;
+    const int right = ClipRight;
+    const int bottom = ClipBottom;
     walk([&](int px, int py) {
-      if (px >= ClipLeft && py >= ClipTop && px < ClipRight && py < ClipBottom) {
+      if (px >= left && py >= top && px < right && py < bottom) {
         Target.Row(py)[px] = word;
       }
     });
   } else {
-    walk([&](int px, int py) { Dab(px, py, Pen.Color); });
+    const std::uint32_t word = TBitmap::Word(Pen.Color);
+    const int width = Target.Width();
+    const int left = ClipLeft;
+    const int top = ClipTop;
+    const int right = ClipRight - 1;
+    const int bottom = ClipBottom - 1;
+    walk([&](int px, int py) {
+      if (px <= left || py <= top || px >= right || py >= bottom) {
+        Dab(px, py, Pen.Color);
+        return;
+      }
+      std::uint32_t* pixel = Target.Row(py - 1) + (px - 1);
+      for (int row = 0; row < 3; ++row, pixel += width) {
+        pixel[0] = word;
+        pixel[1] = word;
+        pixel[2] = word;
+      }
+    });
   }
 }
 

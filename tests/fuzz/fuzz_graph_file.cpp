@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Only what changed since the first picture is drawn again, and the
     // picture must still be the whole one.
-    if (!(model.Redraw() == DrawGraf(model.Graph(), model.Search(), MakeNumberGlyphs()))) {
+    static const TImageList glyphs = MakeNumberGlyphs();
+    if (!(model.Redraw() == DrawGraf(model.Graph(), model.Search(), glyphs))) {
       std::abort();
     }
   }
