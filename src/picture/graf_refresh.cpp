@@ -30,59 +30,56 @@ bool IsNearPicture(std::int64_t x, std::int64_t y, int width, int height) {
 
 int Digits(int number) { return static_cast<int>(std::to_string(number).size()); }
 
-// A box being grown, in 64 bits, cut to the picture at the end.
-struct Reach {
-  std::int64_t Left = INT64_MAX;
-  std::int64_t Top = INT64_MAX;
-  std::int64_t Right = INT64_MIN;
-  std::int64_t Bottom = INT64_MIN;
-
-  void Add(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-    Left = std::min(Left, left);
-    Top = std::min(Top, top);
-    Right = std::max(Right, right);
-    Bottom = std::max(Bottom, bottom);
-  }
-
-  PictureBox Within(int width, int height) const {
-    if (Left >= Right || Top >= Bottom) {
-      return {};
-    }
-    PictureBox box;
-    box.Left = static_cast<int>(std::clamp<std::int64_t>(Left, 0, width));
-    box.Top = static_cast<int>(std::clamp<std::int64_t>(Top, 0, height));
-    box.Right = static_cast<int>(std::clamp<std::int64_t>(Right, 0, width));
-    box.Bottom = static_cast<int>(std::clamp<std::int64_t>(Bottom, 0, height));
-    return box.Empty() ? PictureBox{} : box;
-  }
-};
-
-void AddLabel(Reach& reach, int number, std::int64_t x, std::int64_t y) {
-  reach.Add(x, y, x + std::int64_t{Digits(number)} * kGlyphWidth, y + kGlyphHeight);
+// A box in 64 bits, for elements whose points lie anywhere an int can name,
+// cut to the picture.
+PictureBox Within(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                  int width, int height) {
+  PictureBox box;
+  box.Left = static_cast<int>(std::clamp<std::int64_t>(left, 0, width));
+  box.Top = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
+  box.Right = static_cast<int>(std::clamp<std::int64_t>(right, 0, width));
+  box.Bottom = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
+  return box.Empty() ? PictureBox{} : box;
 }
 
-void AddArc(Reach& reach, int n, const ArcLook& look) {
+PictureBox Union(const PictureBox& a, const PictureBox& b) {
+  if (a.Empty()) {
+    return b;
+  }
+  if (b.Empty()) {
+    return a;
+  }
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+PictureBox LabelBox(int number, std::int64_t x, std::int64_t y, int width, int height) {
+  return Within(x, y, x + std::int64_t{Digits(number)} * kGlyphWidth, y + kGlyphHeight, width,
+                height);
+}
+
+// Where arc n's pixels can lie on a picture of width x height.
+PictureBox ArcBox(int n, const ArcLook& look, int width, int height) {
   if (!look.Drawn) {
-    return;
+    return {};
   }
   // The widest pen reaches one pixel beyond the line's own.
-  reach.Add(std::int64_t{std::min(look.From.X, look.To.X)} - 1,
-            std::int64_t{std::min(look.From.Y, look.To.Y)} - 1,
-            std::int64_t{std::max(look.From.X, look.To.X)} + 2,
-            std::int64_t{std::max(look.From.Y, look.To.Y)} + 2);
-  if (look.Labelled) {
-    AddLabel(reach, n, look.LabelX, look.LabelY);
-  }
+  const PictureBox line = Within(std::int64_t{std::min(look.From.X, look.To.X)} - 1,
+                                 std::int64_t{std::min(look.From.Y, look.To.Y)} - 1,
+                                 std::int64_t{std::max(look.From.X, look.To.X)} + 2,
+                                 std::int64_t{std::max(look.From.Y, look.To.Y)} + 2, width, height);
+  return look.Labelled ? Union(line, LabelBox(n, look.LabelX, look.LabelY, width, height)) : line;
 }
 
-void AddVertex(Reach& reach, int n, const VertexLook& look) {
+PictureBox VertexBox(int n, const VertexLook& look, int width, int height) {
   if (!look.Drawn) {
-    return;
+    return {};
   }
   const std::int64_t x = look.At.X;
   const std::int64_t y = look.At.Y;
-  reach.Add(x - kVertexRadius, y - kVertexRadius, x + kVertexRadius, y + kVertexRadius);
-  AddLabel(reach, n, x + kVertexLabelLeft, y + kVertexLabelTop);
+  return Union(Within(x - kVertexRadius, y - kVertexRadius, x + kVertexRadius, y + kVertexRadius,
+                      width, height),
+               LabelBox(n, x + kVertexLabelLeft, y + kVertexLabelTop, width, height));
 }
 
 bool Meets(const PictureBox& box, const PictureBox& clip) {
@@ -146,24 +143,26 @@ PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int widt
 }
 
 PictureBox ChangedBox(const PictureLooks& before, const PictureLooks& now) {
-  if (before.Width != now.Width || before.Height != now.Height ||
+  const int width = now.Width;
+  const int height = now.Height;
+  if (before.Width != width || before.Height != height ||
       before.Arcs.size() != now.Arcs.size() || before.Vertices.size() != now.Vertices.size()) {
-    return {0, 0, now.Width, now.Height};
+    return {0, 0, width, height};
   }
-  Reach reach;
-  for (std::size_t n = 1; n < now.Arcs.size(); ++n) {
+  PictureBox changed;
+  for (int n = 1; n < static_cast<int>(now.Arcs.size()); ++n) {
     if (before.Arcs[n] != now.Arcs[n]) {
-      AddArc(reach, static_cast<int>(n), before.Arcs[n]);
-      AddArc(reach, static_cast<int>(n), now.Arcs[n]);
+      changed = Union(changed, Union(ArcBox(n, before.Arcs[n], width, height),
+                                     ArcBox(n, now.Arcs[n], width, height)));
     }
   }
-  for (std::size_t n = 1; n < now.Vertices.size(); ++n) {
+  for (int n = 1; n < static_cast<int>(now.Vertices.size()); ++n) {
     if (before.Vertices[n] != now.Vertices[n]) {
-      AddVertex(reach, static_cast<int>(n), before.Vertices[n]);
-      AddVertex(reach, static_cast<int>(n), now.Vertices[n]);
+      changed = Union(changed, Union(VertexBox(n, before.Vertices[n], width, height),
+                                     VertexBox(n, now.Vertices[n], width, height)));
     }
   }
-  return reach.Within(now.Width, now.Height);
+  return changed;
 }
 
 void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& picture,
@@ -176,9 +175,7 @@ void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& pict
   canvas.Rectangle(0, 0, picture.Width(), picture.Height());
   for (int n = 1; n < static_cast<int>(looks.Arcs.size()); ++n) {
     const ArcLook& look = looks.Arcs[n];
-    Reach reach;
-    AddArc(reach, n, look);
-    if (!Meets(reach.Within(picture.Width(), picture.Height()), clip)) {
+    if (!Meets(ArcBox(n, look, picture.Width(), picture.Height()), clip)) {
       continue;
     }
     canvas.Pen.Width = look.Width;
@@ -193,9 +190,7 @@ void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& pict
   canvas.Pen.Color = clBlack;
   for (int n = 1; n < static_cast<int>(looks.Vertices.size()); ++n) {
     const VertexLook& look = looks.Vertices[n];
-    Reach reach;
-    AddVertex(reach, n, look);
-    if (!Meets(reach.Within(picture.Width(), picture.Height()), clip)) {
+    if (!Meets(VertexBox(n, look, picture.Width(), picture.Height()), clip)) {
       continue;
     }
     canvas.Brush.Color = look.Fill;

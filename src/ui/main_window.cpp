@@ -194,10 +194,7 @@ void TForm1::BuildControls() {
 
   // Only the edits take the keyboard; the arrow keys must never move the
   // slider, since during a run they step.
-  for (QWidget* widget : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Panel1),
-                          static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3),
-                          static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5),
-                          static_cast<QWidget*>(Panel6), static_cast<QWidget*>(TrackBar1)}) {
+  for (QWidget* widget : DescribedForm() + QList<QWidget*>{Panel6, TrackBar1}) {
     widget->setFocusPolicy(Qt::NoFocus);
   }
   setTabOrder(Edit1, Edit2);
@@ -298,7 +295,6 @@ void TForm1::Timer1Timer() {
   Ticking = true;
   Guarded(this, [&] { RunTimerTick(Model, *this); });
   Ticking = false;
-  UpdatePacePanel();
 }
 
 void TForm1::SpeedButton8Click() {
@@ -347,7 +343,10 @@ void TForm1::UpdatePacePanel() {
 }
 
 void TForm1::ApplyTimerInterval() {
-  const int wait = PaceApplies ? std::max(DriverInterval, Pace()) : DriverInterval;
+  // The pace spaces the ticks after the first: it holds from the first tick
+  // on, which clears the first-tick mark.
+  const bool paced = Ticking || Timer1Tag == 0;
+  const int wait = paced ? std::max(DriverInterval, Pace()) : DriverInterval;
   if (Timer1->interval() != wait) {
     Timer1->setInterval(wait);
   }
@@ -359,7 +358,6 @@ void TForm1::SetTimerTag(int tag) { Timer1Tag = tag; }
 
 void TForm1::SetTimerInterval(int milliseconds) {
   DriverInterval = milliseconds;
-  PaceApplies = Ticking;
   ApplyTimerInterval();
 }
 
@@ -371,11 +369,13 @@ void TForm1::SetTimerEnabled(bool enabled) {
   }
 }
 
+QList<QWidget*> TForm1::DescribedForm() const {
+  return {Image1, Panel1, Panel2, Panel3, Panel4, Panel5};
+}
+
 // The described form goes deaf during a run, but the pace panel must not.
 void TForm1::SetFormEnabled(bool enabled) {
-  for (QWidget* widget : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Panel1),
-                          static_cast<QWidget*>(Panel2), static_cast<QWidget*>(Panel3),
-                          static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Panel5)}) {
+  for (QWidget* widget : DescribedForm()) {
     widget->setEnabled(enabled);
   }
   if (enabled) {

@@ -94,6 +94,8 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   void SpeedButton10Click();
   void UpdatePacePanel();
   void ApplyTimerInterval();
+  // Image1 and Panel1 to Panel5: what the run makes deaf.
+  QList<QWidget*> DescribedForm() const;
 
   // RunHost
   int TimerTag() const override;
@@ -109,11 +111,9 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   CloseRequests Closing;
   QShortcut* PauseKey;
   QShortcut* StepKey;
-  // The spacing the run asked for last, and whether a tick asked for it: the
-  // pace only ever lengthens the waits after the first tick.
+  // The spacing the run asked for last; the pace only ever lengthens it.
   int DriverInterval = 0;
   bool Ticking = false;
-  bool PaceApplies = false;
 };
 
 }  // namespace grafwalk

@@ -6,18 +6,14 @@
 #include <set>
 
 #include "platform/canvas.h"
+#include "support/test_graphs.h"
 #include "support/gif_reader.h"
 #include "support/temp_dir.h"
 
 namespace grafwalk::cli {
 namespace {
 
-TBitmap Framed(int width, int height) {
-  TBitmap bitmap(width, height, clWhite);
-  TCanvas canvas(bitmap);
-  canvas.Rectangle(0, 0, width, height);
-  return bitmap;
-}
+using test::Framed;
 
 // A short run of pictures: a change in one corner, nothing at all, changes
 // far apart, a colour not seen before, and the whole picture at once.

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/canvas.h"
+#include "support/test_graphs.h"
 
 namespace grafwalk::cli {
 namespace {
 
-TBitmap Framed(int width, int height) {
-  TBitmap bitmap(width, height, clWhite);
-  TCanvas canvas(bitmap);
-  canvas.Rectangle(0, 0, width, height);
-  return bitmap;
-}
+using test::Framed;
 
 TEST(PictureDeltas, FirstPictureWholeThenOnlyTheChangedBox) {
   PictureDeltas deltas;

@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "graph/graph_file.h"
+#include "platform/canvas.h"
 #include "platform/ini_file.h"
 #include "search/breadth_step.h"
 #include "search/depth_step.h"
 
 namespace grafwalk::test {
+
+TBitmap Framed(int width, int height) {
+  TBitmap bitmap(width, height, clWhite);
+  TCanvas canvas(bitmap);
+  canvas.Rectangle(0, 0, width, height);
+  return bitmap;
+}
 
 GraphStore MakeGraph(std::initializer_list<TPair> vertices, std::initializer_list<TPair> arcs) {
   GraphStore store;

@@ -18,6 +18,9 @@ GraphStore MakeGraph(std::initializer_list<TPair> vertices, std::initializer_lis
 // Vertices 1 (100, 100), 2 (200, 100), 3 (200, 200) and 4 (100, 200).
 GraphStore Square(std::initializer_list<TPair> arcs);
 
+// A white bitmap in a black one-pixel frame, as every picture starts.
+TBitmap Framed(int width, int height);
+
 // The run button's inputs.
 RunInputs Inputs(RunTask task, RunOrder order, const char* from, const char* to,
                  PathCriterion criterion = PathCriterion::ByVertexCount);
