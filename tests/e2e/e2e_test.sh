@@ -97,6 +97,18 @@ wait_for_exit() {
   app_pid=""
 }
 
+# The close button with no box open closes the window and saves, as every
+# close does; the cases with a box below rely on the request getting through.
+graph="$work/plain.ini"
+printf '[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n' >"$graph"
+x11_start_program "$grafwalk" "$graph"
+"$send_close" "$app_window" || fail "the close request could not be sent"
+wait_for_exit "close button with no box open"
+[ "$status" = 0 ] || fail "the close button exited with $status"
+keys=$(grep -c '^value[0-9]*=' "$graph")
+[ "$keys" = 80 ] || fail "$keys keys written at the close button, expected 80"
+passed=$((passed + 1))
+
 # The close button while "Работа окончена!" is open: Qt would drop the
 # request; the window closes and saves once the box has gone.
 graph="$work/box.ini"

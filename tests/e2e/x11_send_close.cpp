@@ -42,7 +42,12 @@ int main(int argc, char** argv) {
   event.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                  reinterpret_cast<const char*>(&event));
-  const int failed = xcb_flush(connection) <= 0;
+  // A client that hangs up right after its last request may have that request
+  // dropped by the server; a reply proves that everything before it arrived.
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const int failed = reply == nullptr;
+  std::free(reply);
   xcb_disconnect(connection);
   return failed;
 }
