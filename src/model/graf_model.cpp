@@ -15,22 +15,36 @@ GrafModel::GrafModel()
 LoadResult GrafModel::LoadFile(std::string path) {
   File = std::move(path);
   HeldText.reset();
-  return LoadGraph(Store, File);
+  TIniFile ini(File);
+  Read = LoadGraph(Store, ini);
+  Known.reset();
+  if (Read.Status == LoadStatus::Read) {
+    Known = ini.Text();
+  }
+  return Read;
 }
 
 void GrafModel::LoadText(std::string_view text) {
   File.clear();
   HeldText = std::string(text);
   TIniFile ini = TIniFile::FromText(text);
-  LoadGraph(Store, ini);
+  Read = LoadGraph(Store, ini);
+  Known = HeldText;
 }
 
 std::optional<std::string> GrafModel::Save() {
   if (HeldText) {
     *HeldText = SaveText();
+    Known = HeldText;
     return std::nullopt;
   }
-  return SaveGraph(Store, File);
+  TIniFile ini(File);
+  WriteGraph(Store, ini);
+  std::optional<std::string> failure = ini.UpdateFile();
+  if (!failure) {
+    Known = ini.Text();
+  }
+  return failure;
 }
 
 std::string GrafModel::SaveText() {
@@ -40,6 +54,15 @@ std::string GrafModel::SaveText() {
 }
 
 const std::string& GrafModel::FileName() const { return File; }
+
+const LoadResult& GrafModel::LastRead() const { return Read; }
+
+bool GrafModel::ChangedElsewhere(const std::optional<std::string_view>& current) const {
+  if (!current || !Known) {
+    return current.has_value() != Known.has_value();
+  }
+  return *current != *Known;
+}
 
 SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);

@@ -38,6 +38,12 @@ class GrafModel {
   std::string SaveText();
   // The file LoadFile was given; empty for a text held in memory.
   const std::string& FileName() const;
+  // How the last LoadFile or LoadText went, until the next one.
+  const LoadResult& LastRead() const;
+  // Whether current, the graph's bytes where it is kept now (nullopt: nothing
+  // is kept there), differ from the bytes this model last read there or put
+  // there, so that someone else has changed them meanwhile.
+  bool ChangedElsewhere(const std::optional<std::string_view>& current) const;
 
   // The run. Start checks and sets up (refused: nothing changes, see
   // SetupMessage); Tick makes one tick and says what it did. Running() is true
@@ -78,6 +84,10 @@ class GrafModel {
   std::string File;
   // The INI text of a graph that lives in memory rather than in a file.
   std::optional<std::string> HeldText;
+  LoadResult Read;
+  // The bytes last read or written where the graph is kept; nullopt when
+  // nothing was there.
+  std::optional<std::string> Known;
   int Ticks = 0;
 };
 

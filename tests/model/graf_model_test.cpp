@@ -170,6 +170,40 @@ TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
   EXPECT_EQ(model.Save(), "Unable to write to " + blocked);
 }
 
+// What was read or written last is what a later look at the file or the
+// page's storage is held against: any byte counts, and so does a graph that
+// appeared where there was none.
+TEST(GrafModel, KnowsTheBytesItLastReadOrWrote) {
+  test::TempDir dir;
+  const std::string file = (dir / "graph.ini").string();
+  GrafModel model;
+  model.LoadFile(file);
+  EXPECT_EQ(model.LastRead().Status, LoadStatus::Missing);
+  EXPECT_FALSE(model.ChangedElsewhere(std::nullopt));
+  EXPECT_TRUE(model.ChangedElsewhere(std::string_view()));
+
+  const std::string edited = "; mine\n[Top.X]\nvalue1=5\n[Top.Y]\nvalue1=6\n";
+  test::WriteFile(file, edited);
+  model.LoadFile(file);
+  EXPECT_EQ(model.LastRead().Status, LoadStatus::Read);
+  EXPECT_FALSE(model.ChangedElsewhere(edited));
+  EXPECT_TRUE(model.ChangedElsewhere("; Mine" + edited.substr(6)));
+  EXPECT_TRUE(model.ChangedElsewhere(std::nullopt));
+  ASSERT_EQ(model.Save(), std::nullopt);
+  EXPECT_FALSE(model.ChangedElsewhere(test::ReadFile(file)));
+  EXPECT_TRUE(model.ChangedElsewhere(edited));
+
+  model.LoadFile(dir.Path.string());
+  EXPECT_EQ(model.LastRead().Status, LoadStatus::Unreadable);
+
+  model.LoadText(edited);
+  EXPECT_EQ(model.LastRead().Status, LoadStatus::Read);
+  EXPECT_FALSE(model.ChangedElsewhere(edited));
+  ASSERT_EQ(model.Save(), std::nullopt);
+  EXPECT_FALSE(model.ChangedElsewhere(model.SaveText()));
+  EXPECT_TRUE(model.ChangedElsewhere(edited));
+}
+
 TEST(GrafModel, PictureIsOneBitmapDrawnAgainAtEveryRedraw) {
   GrafModel model;
   const TBitmap& picture = model.Picture();
