@@ -262,7 +262,7 @@ FileReadResult ReadFileBytes(const std::string& path, std::size_t limit, std::st
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) {
     return {status.type() == fs::file_type::not_found ? FileReadStatus::Missing
-                                                       : FileReadStatus::Unreadable,
+                                                      : FileReadStatus::Unreadable,
             ec.message()};
   }
   if (!fs::is_regular_file(status)) {

@@ -1,4 +1,4 @@
-// A whole file's bytes: read within a size bound, and saved so that the file keeps its owner, group, permission bits and links.
+// A whole file's bytes: read within a size limit, and saved keeping owner, group, mode and links.
 #pragma once
 
 #include <cstddef>

@@ -42,8 +42,7 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
   return Ini.ReadInteger(section, key, defaultValue);
 }
 
-void TIniFile::WriteInteger(std::string_view section, std::string_view key,
-                            std::int32_t value) {
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
   EnsureRead();
   Changed = true;
   Ini.WriteInteger(section, key, value);

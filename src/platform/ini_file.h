@@ -1,4 +1,4 @@
-// TIniFile: an INI file on disk, read on first use into an IniText and saved with only the values written changed.
+// TIniFile: an INI file on disk, read on first use into an IniText and saved with its writes.
 #pragma once
 
 #include <cstddef>

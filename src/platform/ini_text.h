@@ -1,4 +1,4 @@
-// IniText: the bytes of an INI text, the integers its keys hold, and the same bytes with the values that writes gave.
+// IniText: an INI text's bytes, the integers its keys hold, and the bytes again with the writes.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +64,8 @@ class IniText {
   void Parse();
   std::string_view View(Span span) const;
   Span Append(std::string_view text);
+  // A key's scope in KeyIndex is its section's number + 1; sections are all
+  // in scope 0.
   NameIndex::Name SectionName(std::uint32_t sectionNo) const;
   NameIndex::Name KeyName(std::uint32_t keyNo) const;
   static NameIndex::Name KeyName(std::uint32_t sectionNo, std::string_view key);

@@ -39,7 +39,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 NameIndex::NameIndex() : Slots(SlotsFor(0), 0) {}
 
 std::uint64_t NameIndex::Hash(Name name) {
-  std::uint64_t hash = 14695981039346656037ULL ^ (std::uint64_t{name.Scope} * 0x9E3779B97F4A7C15ULL);
+  std::uint64_t hash =
+      14695981039346656037ULL ^ (std::uint64_t{name.Scope} * 0x9E3779B97F4A7C15ULL);
   for (const char *p = name.Text.data(), *end = p + name.Text.size(); p != end; ++p) {
     hash = (hash ^ LowerAscii(*p)) * 1099511628211ULL;
   }

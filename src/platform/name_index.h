@@ -1,4 +1,4 @@
-// NameIndex: numbered names found by name in any ASCII letter case, through an open-addressing hash table.
+// NameIndex: numbered names found in any ASCII letter case, by open addressing.
 #pragma once
 
 #include <cstddef>

@@ -297,8 +297,7 @@ GraphStore OtherTables(const GraphStore& read, std::string_view text) {
   }
   GraphStore tables = read;
   for (int n = 1; n <= kMaxSlot; ++n) {
-    for (std::int32_t* half : {&tables.Top[n].X, &tables.Top[n].Y, &tables.Arc[n].X,
-                               &tables.Arc[n].Y}) {
+    for (std::int32_t* half : SlotValues(tables, n)) {
       hash = hash * 6364136223846793005ULL + 1442695040888963407ULL;
       if ((hash >> 60) < 6) {
         *half = kValues[(hash >> 32) % std::size(kValues)];

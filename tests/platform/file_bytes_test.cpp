@@ -131,10 +131,14 @@ TEST(ReadFileBytes, OpensNothingButARegularFile) {
 
 TEST(TooLargeReason, NamesTheLimitInItsLargestWholeUnit) {
   const std::pair<std::size_t, const char*> cases[] = {
-      {std::size_t{1} << 20, "larger than 1 MiB"}, {std::size_t{3} << 20, "larger than 3 MiB"},
-      {1024, "larger than 1 KiB"},                {(std::size_t{1} << 20) + 1024, "larger than 1025 KiB"},
-      {1536, "larger than 1536 bytes"},           {16, "larger than 16 bytes"},
-      {1, "larger than 1 byte"},                  {0, "larger than 0 bytes"},
+      {std::size_t{1} << 20, "larger than 1 MiB"},
+      {std::size_t{3} << 20, "larger than 3 MiB"},
+      {1024, "larger than 1 KiB"},
+      {(std::size_t{1} << 20) + 1024, "larger than 1025 KiB"},
+      {1536, "larger than 1536 bytes"},
+      {16, "larger than 16 bytes"},
+      {1, "larger than 1 byte"},
+      {0, "larger than 0 bytes"},
   };
   for (const auto& [limit, reason] : cases) {
     EXPECT_EQ(TooLargeReason(limit), reason) << limit;
