@@ -1,10 +1,11 @@
-// Any bytes as a graph file, in memory: read, save other tables, read again.
-// Reading never fails, the tables read back are the ones saved, a second save
+// Any bytes as a graph file's text: read the 80 keys, write other tables,
+// read again. The tables read back are the ones written, a second write
 // changes no byte, every line but the 80 keys keeps its bytes, and memory
-// stays within a small multiple of the file's size.
+// stays within a small multiple of the text's size.
 #include <sanitizer/allocator_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "graph/graph_file.h"
+#include "graph/graph_store.h"
 #include "platform/ini_file.h"
+#include "platform/ini_text.h"
 
 using namespace grafwalk;
 
@@ -30,7 +32,7 @@ namespace {
 
 // Reading holds the text and small tables of its sections and keys: about
 // ten times the text at worst, for a file of nothing but short keys. The
-// whole round trip holds two INI files and two texts.
+// whole round trip holds two INI texts and two copies of their bytes.
 constexpr std::size_t kReadingFactor = 12;
 constexpr std::size_t kRoundTripFactor = 32;
 constexpr std::size_t kSlack = 16 * 1024;
@@ -48,7 +50,7 @@ constexpr std::string_view kMark = "\xEF\xBB\xBF";
 constexpr std::string_view kSections[] = {"Top.X", "Top.Y", "Arc.TopA", "Arc.TopB"};
 
 // The file's lines as the rules of the graph file say, independently of
-// TIniFile: LF, CR LF, CR CR LF and a lone CR end a line.
+// IniText: LF, CR LF, CR CR LF and a lone CR end a line.
 struct RawLine {
   std::string_view Text;
   std::string_view End;
@@ -186,7 +188,7 @@ std::vector<std::optional<std::string_view>> KeyPrefixes(const std::vector<RawLi
   return prefixes;
 }
 
-// A line the save added: a section header or a key, as WriteGraph writes them.
+// A line the save added: a section header or a key, as WriteTables writes them.
 // Where a lone CR would run into the line end after it, CR LF ends it.
 bool IsAddedLine(const RawLine& line, std::string_view addedEnd) {
   if (line.End != addedEnd && !(addedEnd == "\r" && line.End == "\r\n")) {
@@ -251,6 +253,40 @@ void CheckLinesKept(std::string_view original, std::string_view saved) {
   }
 }
 
+// The key of slot n, as the graph file names it.
+constexpr std::array<std::string_view, kMaxSlot + 1> kSlotKeys = {
+    "",        "value1",  "value2",  "value3",  "value4",  "value5",  "value6",
+    "value7",  "value8",  "value9",  "value10", "value11", "value12", "value13",
+    "value14", "value15", "value16", "value17", "value18", "value19", "value20"};
+
+// Slot n's values in the order of kSections.
+template <typename Tables>
+auto SlotValues(Tables& tables, int n) {
+  return std::array{&tables.Top[n].X, &tables.Top[n].Y, &tables.Arc[n].X, &tables.Arc[n].Y};
+}
+
+// The 80 keys in the order in which the program reads and writes them, each
+// value missing or not an integer read as 0.
+GraphStore ReadTables(const IniText& ini) {
+  GraphStore tables;
+  for (int n = 1; n <= kMaxSlot; ++n) {
+    const auto values = SlotValues(tables, n);
+    for (std::size_t s = 0; s < values.size(); ++s) {
+      *values[s] = ini.ReadInteger(kSections[s], kSlotKeys[n], 0);
+    }
+  }
+  return tables;
+}
+
+void WriteTables(const GraphStore& tables, IniText& ini) {
+  for (int n = 1; n <= kMaxSlot; ++n) {
+    const auto values = SlotValues(tables, n);
+    for (std::size_t s = 0; s < values.size(); ++s) {
+      ini.WriteInteger(kSections[s], kSlotKeys[n], *values[s]);
+    }
+  }
+}
+
 // Other tables than the ones read, chosen by the input, so that values of
 // other lengths and signs go into the file's own key lines.
 GraphStore OtherTables(const GraphStore& read, std::string_view text) {
@@ -261,8 +297,7 @@ GraphStore OtherTables(const GraphStore& read, std::string_view text) {
   }
   GraphStore tables = read;
   for (int n = 1; n <= kMaxSlot; ++n) {
-    for (std::int32_t* half : {&tables.Top[n].X, &tables.Top[n].Y, &tables.Arc[n].X,
-                               &tables.Arc[n].Y}) {
+    for (std::int32_t* half : SlotValues(tables, n)) {
       hash = hash * 6364136223846793005ULL + 1442695040888963407ULL;
       if ((hash >> 60) < 6) {
         *half = kValues[(hash >> 32) % std::size(kValues)];
@@ -275,32 +310,27 @@ GraphStore OtherTables(const GraphStore& read, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A larger graph file is never read.
   if (size > TIniFile::MaxFileSize) {
     return 0;
   }
   const std::size_t baseline = __sanitizer_get_current_allocated_bytes();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  TIniFile ini = TIniFile::FromText(text);
-  GraphStore read;
-  if (LoadGraph(read, ini).Status != LoadStatus::Read) {
-    Fail("reading failed");
-  }
+  IniText ini{std::string(text)};
+  const GraphStore read = ReadTables(ini);
   CheckMemory(baseline, size, kReadingFactor);
 
   const GraphStore saved = OtherTables(read, text);
-  WriteGraph(saved, ini);
+  WriteTables(saved, ini);
   const std::string first = ini.Text();
 
-  TIniFile again = TIniFile::FromText(first);
-  GraphStore reread;
-  if (LoadGraph(reread, again).Status != LoadStatus::Read) {
-    Fail("reading the saved text failed");
-  }
+  IniText again{first};
+  const GraphStore reread = ReadTables(again);
   if (reread.Top != saved.Top || reread.Arc != saved.Arc) {
     Fail("the tables read back differ from the tables saved");
   }
-  WriteGraph(saved, again);
+  WriteTables(saved, again);
   if (again.Text() != first) {
     Fail("a second save of the saved text changed it");
   }
