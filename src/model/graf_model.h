@@ -92,6 +92,8 @@ class GrafModel {
   const SearchState& Search() const;
 
  private:
+  SaveResult Write(bool overwrite);
+
   GraphStore Store;
   SearchState State;
   MousePoints Points;
@@ -100,8 +102,6 @@ class GrafModel {
   // How the picture in Shown looks; none before the first Redraw.
   std::optional<PictureLooks> ShownLooks;
   PictureBox Changed;
-  SaveResult Write(bool overwrite);
-
   std::string File;
   // The INI text of a graph that lives in memory rather than in a file.
   std::optional<std::string> HeldText;
