@@ -1,6 +1,7 @@
 #include "graph/graph_file.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/ini_file.h"
 
@@ -19,18 +20,45 @@ constexpr std::array<std::string_view, kMaxSlot + 1> kSlotKeys = {
     "value7",  "value8",  "value9",  "value10", "value11", "value12", "value13",
     "value14", "value15", "value16", "value17", "value18", "value19", "value20"};
 
-}  // namespace
-
-std::string ResolveIniFileName(std::string_view executableFolder,
-                               const std::vector<std::string>& arguments) {
-  if (arguments.size() == 1) {
-    return arguments.front();
+// A folder's path with the trailing separators taken off ("/" stays "/"),
+// so that "/usr/bin/" and "/usr/bin" name the same folder.
+std::string WithoutTrailingSlashes(std::string_view folder) {
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+    folder.remove_suffix(1);
   }
-  std::string path(executableFolder);
+  return std::string(folder);
+}
+
+std::string Joined(std::string_view folder, std::string_view name) {
+  std::string path(folder);
   if (!path.empty() && path.back() != '/' && path.back() != '\\') {
     path += '/';
   }
-  return path + "default.ini";
+  return path.append(name);
+}
+
+}  // namespace
+
+IniFileChoice ChooseIniFile(const ProgramPlace& place, const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1) {
+    return {arguments.front(), ""};
+  }
+  const std::string executableFolder = WithoutTrailingSlashes(place.ExecutableFolder);
+  const std::string installFolder = WithoutTrailingSlashes(place.InstallFolder);
+  if (installFolder.empty() || executableFolder != installFolder) {
+    return {Joined(place.ExecutableFolder, "default.ini"), ""};
+  }
+  const std::string dataHome = place.DataHome.starts_with('/')
+                                   ? place.DataHome
+                                   : Joined(place.Home, ".local/share");
+  std::string folder = Joined(dataHome, "grafwalk");
+  std::string path = Joined(folder, "default.ini");
+  return {std::move(path), std::move(folder)};
+}
+
+std::string ResolveIniFileName(std::string_view executableFolder,
+                               const std::vector<std::string>& arguments) {
+  return ChooseIniFile(ProgramPlace{std::string(executableFolder), "", "", ""}, arguments).Path;
 }
 
 LoadResult LoadGraph(GraphStore& store, TIniFile& ini) {

@@ -11,8 +11,31 @@ namespace grafwalk {
 
 class TIniFile;
 
-// The graph file in use: "default.ini" in the executable's folder, or the one
-// command-line argument, unchanged, when there is exactly one.
+// Where the program runs, and the environment it was given.
+struct ProgramPlace {
+  std::string ExecutableFolder;
+  // The folder the build installs programs into; empty when there is none.
+  std::string InstallFolder;
+  // $XDG_DATA_HOME and $HOME, empty when unset.
+  std::string DataHome;
+  std::string Home;
+};
+
+struct IniFileChoice {
+  std::string Path;
+  // The folder to make before the file is used; empty when there is none.
+  std::string FolderToMake;
+};
+
+// The graph file in use: the one command-line argument, unchanged, when there
+// is exactly one. Otherwise "default.ini" in the executable's folder, unless
+// that is the install folder, which is not the user's to write: then
+// "grafwalk/default.ini" in the user's data folder ($XDG_DATA_HOME, or
+// ~/.local/share when that is unset, empty or not absolute), made when
+// missing.
+IniFileChoice ChooseIniFile(const ProgramPlace& place, const std::vector<std::string>& arguments);
+// The path alone, for a program run from executableFolder outside the
+// install folder.
 std::string ResolveIniFileName(std::string_view executableFolder,
                                const std::vector<std::string>& arguments);
 

@@ -1,5 +1,7 @@
 #include "model/graf_model.h"
 
+#include <utility>
+
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
@@ -32,19 +34,36 @@ void GrafModel::LoadText(std::string_view text) {
   Known = HeldText;
 }
 
-std::optional<std::string> GrafModel::Save() {
+SaveResult GrafModel::Save() { return Write(false); }
+
+SaveResult GrafModel::Overwrite() { return Write(true); }
+
+SaveResult GrafModel::Write(bool overwrite) {
   if (HeldText) {
     *HeldText = SaveText();
     Known = HeldText;
-    return std::nullopt;
+    return {};
   }
+  if (Read.Status == LoadStatus::Unreadable) {
+    return {SaveStatus::Failed, "Unable to write to " + File};
+  }
+  // The keys go into the very bytes compared, so that nothing read between
+  // the look and the write is lost.
   TIniFile ini(File);
-  WriteGraph(Store, ini);
-  std::optional<std::string> failure = ini.UpdateFile();
-  if (!failure) {
-    Known = ini.Text();
+  const IniReadStatus now = ini.ReadResult().Status;
+  if (!overwrite && now != IniReadStatus::Unreadable) {
+    const std::optional<std::string> current =
+        now == IniReadStatus::Read ? std::optional<std::string>(ini.Text()) : std::nullopt;
+    if (ChangedElsewhere(current)) {
+      return {SaveStatus::Changed, File + " changed on disk; not written"};
+    }
   }
-  return failure;
+  WriteGraph(Store, ini);
+  if (std::optional<std::string> failure = ini.UpdateFile()) {
+    return {SaveStatus::Failed, std::move(*failure)};
+  }
+  Known = ini.Text();
+  return {};
 }
 
 std::string GrafModel::SaveText() {

@@ -16,6 +16,19 @@
 
 namespace grafwalk {
 
+enum class SaveStatus { Saved, Failed, Changed };
+
+struct SaveResult {
+  SaveStatus Status = SaveStatus::Saved;
+  // Failed: "Unable to write to <path>"; Changed: "<path> changed on disk; not
+  // written", what is left to say when nobody can be asked.
+  std::string Message;
+};
+
+// What to ask before a save writes over a graph someone else changed.
+inline constexpr std::string_view kOverwriteQuestion =
+    "Файл изменён другой программой. Перезаписать?";
+
 // The graph, the run, the mouse and the picture, as every front end uses
 // them: it knows nothing of timers, forms or message boxes. A host arms its
 // timer when Start says Started, calls Tick once per timer tick and reads in
@@ -32,8 +45,14 @@ class GrafModel {
   LoadResult LoadFile(std::string path);
   void LoadText(std::string_view text);
   // Writes the 80 keys into the INI text and puts it on disk; for a text held
-  // in memory the text itself takes them. A failure comes back as the message.
-  [[nodiscard]] std::optional<std::string> Save();
+  // in memory the text itself takes them. A file that was unreadable when it
+  // was last read is never written over, even if it can be read now: it would
+  // lose what it held. A file whose bytes differ from those last read or
+  // written there (or that has appeared since it was found missing) is left
+  // as it is and comes back as Changed, so that nobody's edits are lost
+  // unasked; Overwrite then writes the keys into the file as it is now.
+  [[nodiscard]] SaveResult Save();
+  [[nodiscard]] SaveResult Overwrite();
   // The INI text with the 80 keys written in, as a save would write it.
   std::string SaveText();
   // The file LoadFile was given; empty for a text held in memory.
@@ -73,6 +92,8 @@ class GrafModel {
   const SearchState& Search() const;
 
  private:
+  SaveResult Write(bool overwrite);
+
   GraphStore Store;
   SearchState State;
   MousePoints Points;

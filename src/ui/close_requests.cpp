@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <utility>
 
+#include "ui/dialogs.h"
+
 namespace grafwalk {
 
 CloseRequests::CloseRequests(QWidget* window, std::function<bool(CloseCause)> closeQuery)
@@ -12,14 +14,31 @@ CloseRequests::CloseRequests(QWidget* window, std::function<bool(CloseCause)> cl
       CloseQuery(std::move(closeQuery)),
       BlockedCloses(X11CloseFilter::Make(window, [this] { Wait(CloseCause::User); })) {
   Window->installEventFilter(this);
+  // A box closes at once, but the code that opened it may go on to open the
+  // next one before the request can be acted on; that box is closed too.
+  SignalRetry.setInterval(10);
+  connect(&SignalRetry, &QTimer::timeout, this, [this] {
+    if (Waiting != CloseCause::Signal) {
+      SignalRetry.stop();
+      return;
+    }
+    CloseOpenBoxes(Window);
+    if (!SignalMustWait()) {
+      ReplayLater();
+    }
+  });
 }
 
 void CloseRequests::Request(CloseCause cause) {
   if (Closed) {
     return;
   }
-  if (MustWait()) {
+  if (cause == CloseCause::Signal ? SignalMustWait() : MustWait()) {
     Wait(cause);
+    if (cause == CloseCause::Signal) {
+      CloseOpenBoxes(Window);
+      SignalRetry.start();
+    }
     return;
   }
   Current = cause;
@@ -70,9 +89,15 @@ void CloseRequests::ReplayLater() {
       Qt::QueuedConnection);
 }
 
+bool CloseRequests::SignalWaiting() const { return Waiting == CloseCause::Signal; }
+
 bool CloseRequests::MustWait() const {
   return InQuery || QApplication::activeModalWidget() != nullptr;
 }
+
+// A window not shown yet is still being made, perhaps inside the box of its
+// start; it closes once it is up.
+bool CloseRequests::SignalMustWait() const { return MustWait() || !Window->isVisible(); }
 
 void CloseRequests::Wait(CloseCause cause) {
   if (Waiting != CloseCause::Signal) {

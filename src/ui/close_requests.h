@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,10 +17,13 @@ namespace grafwalk {
 // system) or a termination signal, whose failed save ends the program.
 enum class CloseCause { User, Signal };
 
-// The window's close requests. One that arrives while a modal box is open
-// waits until the box has closed and is acted on then: Qt would drop it, and
-// the close sequence is not run inside another box's question. A signal's
-// request outranks the user's; none is acted on once the window has closed.
+// The window's close requests. The user's request that arrives while a modal
+// box is open waits until the box has closed and is acted on then: Qt would
+// drop it, and the close sequence is not run inside another box's question.
+// A signal's request never waits for the user: it closes the open boxes
+// without their actions and is acted on as soon as the code that opened them
+// has gone on. A signal's request outranks the user's; none is acted on once
+// the window has closed.
 class CloseRequests : public QObject {
  public:
   // closeQuery runs the window's close sequence and tells whether it may close.
@@ -29,12 +33,16 @@ class CloseRequests : public QObject {
   void Request(CloseCause cause);
   // The window's closeEvent: accepts or ignores the event.
   void Decide(QCloseEvent* event);
+  // Whether a signal's request is waiting: the close sequence then stops
+  // asking, since the boxes it opens are closed unanswered.
+  bool SignalWaiting() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool MustWait() const;
+  bool SignalMustWait() const;
   void Wait(CloseCause cause);
   void ReplayLater();
 
@@ -45,6 +53,8 @@ class CloseRequests : public QObject {
   bool InQuery = false;
   bool Closed = false;
   std::unique_ptr<X11CloseFilter> BlockedCloses;
+  // Looks again for the end of what held a signal's request up.
+  QTimer SignalRetry;
 };
 
 }  // namespace grafwalk

@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ui/close_signals.h"
@@ -20,13 +23,20 @@ int main(int argc, char** argv) {
   // QApplication has taken its own options out of argv by now. What is left
   // is used byte for byte: a file name need not be valid in any encoding.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const std::string folder = QFile::encodeName(QApplication::applicationDirPath()).toStdString() + "/";
+  grafwalk::ProgramPlace place;
+  place.ExecutableFolder =
+      QFile::encodeName(QApplication::applicationDirPath()).toStdString() + "/";
+  // The executable's folder comes with its links resolved; so must this one.
+  std::error_code ignored;
+  place.InstallFolder =
+      std::filesystem::weakly_canonical(GRAFWALK_INSTALL_BINDIR, ignored).string();
+  place.DataHome = qgetenv("XDG_DATA_HOME").toStdString();
+  place.Home = QFile::encodeName(QDir::homePath()).toStdString();
 
   // Caught before the window is made, so that a signal while a box of its
-  // start is open still closes it, once the box has gone.
+  // start is open closes that box too.
   grafwalk::TerminationSignals terminations;
-  grafwalk::TForm1 form(folder, arguments);
-  terminations.Deliver([&form] { form.CloseForSignal(); });
+  grafwalk::TForm1 form(place, arguments, &terminations);
   form.show();
   return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 #include "graph/graph_file.h"
@@ -106,15 +107,22 @@ void Guarded(QWidget* owner, Handler&& handler) {
 
 }  // namespace
 
-TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
+TForm1::TForm1(ProgramPlace place, std::vector<std::string> arguments,
+               TerminationSignals* terminations)
     : QWidget(nullptr), Closing(this, [this](CloseCause cause) {
         bool canClose = false;
         Guarded(this, [&] { canClose = FormCloseQuery(cause); });
         return canClose;
       }) {
   BuildControls();
-  FormCreate(executableFolder, arguments);
+  if (terminations != nullptr) {
+    terminations->Deliver([this] { CloseForSignal(); });
+  }
+  FormCreate(place, arguments);
 }
+
+TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
+    : TForm1(ProgramPlace{std::move(executableFolder), "", "", ""}, std::move(arguments)) {}
 
 // The view shows the model's own bitmap, not a copy, and the model goes
 // before the view does: the view lets go of it first.
@@ -223,9 +231,14 @@ void TForm1::BuildControls() {
   connect(StepKey, &QShortcut::activated, this, [this] { SpeedButton10Click(); });
 }
 
-void TForm1::FormCreate(const std::string& executableFolder,
-                        const std::vector<std::string>& arguments) {
-  const std::string path = ResolveIniFileName(executableFolder, arguments);
+void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
+  const IniFileChoice choice = ChooseIniFile(place, arguments);
+  const std::string& path = choice.Path;
+  if (!choice.FolderToMake.empty()) {
+    // A folder that cannot be made shows up as the failed save at the close.
+    std::error_code ignored;
+    std::filesystem::create_directories(choice.FolderToMake, ignored);
+  }
   if (Model.LoadFile(path).Status == LoadStatus::Unreadable) {
     ShowErrorBox(this, "Unable to read " + path);
   }
@@ -242,16 +255,40 @@ void TForm1::GrafRefresh() {
 }
 
 bool TForm1::FormCloseQuery(CloseCause cause) {
-  const std::optional<std::string> failure = Model.Save();
-  if (!failure) {
+  SaveResult result = Model.Save();
+  if (result.Status == SaveStatus::Saved) {
     return true;
   }
   if (cause == CloseCause::Signal) {
-    std::cerr << "grafwalk: " << *failure << std::endl;
+    std::cerr << "grafwalk: " << result.Message << std::endl;
     QCoreApplication::exit(1);
     return false;
   }
-  ShowErrorBox(this, *failure);
+  // A signal that comes while a box is open closes it unanswered and asks for
+  // its own close; this one then asks nothing more.
+  if (result.Status == SaveStatus::Changed) {
+    const bool overwrite =
+        AskYesNoBox(this, std::string(kOverwriteQuestion),
+                    QApplication::applicationName().toStdString(), DefaultAnswer::No);
+    if (Closing.SignalWaiting()) {
+      return false;
+    }
+    if (!overwrite) {
+      return AskCloseWithoutSaving();
+    }
+    result = Model.Overwrite();
+    if (result.Status == SaveStatus::Saved) {
+      return true;
+    }
+  }
+  ShowErrorBox(this, result.Message);
+  if (Closing.SignalWaiting()) {
+    return false;
+  }
+  return AskCloseWithoutSaving();
+}
+
+bool TForm1::AskCloseWithoutSaving() {
   return AskYesNoBox(this, "Закрыть без сохранения?", QApplication::applicationName().toStdString(),
                      DefaultAnswer::No);
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "editing/mouse_editing.h"
+#include "graph/graph_file.h"
 #include "graph/graph_store.h"
 #include "model/graf_model.h"
 #include "search/search_tree.h"
 #include "ui/close_requests.h"
+#include "ui/close_signals.h"
 #include "ui/image_view.h"
 #include "ui/run_host.h"
 
@@ -27,8 +29,12 @@ namespace grafwalk {
 // picture) and the timer, and turns Qt's events into calls on the model.
 class TForm1 : public QWidget, private RunHost, private EditBoundary {
  public:
-  // executableFolder and arguments (those left after Qt took its own) choose
-  // the graph file.
+  // place and arguments (those left after Qt took its own) choose the graph
+  // file. The terminations, when given, are handed to the window before its
+  // start, so that one that comes while a box of the start is open closes it.
+  TForm1(ProgramPlace place, std::vector<std::string> arguments,
+         TerminationSignals* terminations = nullptr);
+  // The same, as run from executableFolder outside the install folder.
   TForm1(std::string executableFolder, std::vector<std::string> arguments);
   ~TForm1() override;
 
@@ -71,9 +77,10 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   // The chosen spacing of a run's ticks after the first, in milliseconds.
   int Pace() const;
 
-  // A termination signal's close request. It saves as every close does, but a
-  // save that fails ends the program with status 1 and a line on standard
-  // error: there may be nobody left to answer a box.
+  // A termination signal's close request. It closes any open box unanswered
+  // and saves as every close does, but a save that fails or that would write
+  // over a file someone else changed ends the program with status 1 and a
+  // line on standard error: there may be nobody left to answer a box.
   void CloseForSignal();
 
  protected:
@@ -81,8 +88,9 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
 
  private:
   void BuildControls();
-  void FormCreate(const std::string& executableFolder, const std::vector<std::string>& arguments);
+  void FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments);
   bool FormCloseQuery(CloseCause cause);
+  bool AskCloseWithoutSaving();
   void Image1MouseDown(TMouseButton button, int x, int y);
   void Image1MouseUp(TMouseButton button, int x, int y);
   void SpeedButton1Click();

@@ -3,7 +3,8 @@
 # real mouse events, runs a depth-first traversal, reads the picture back from
 # the screen and checks the graph file written at the close. Then the ways the
 # program closes: the close button while a box is open, a signal whose save
-# fails, and a file name that is not valid UTF-8.
+# fails, a signal while a box is open, a file another program changed, and a
+# file name that is not valid UTF-8.
 set -euo pipefail
 
 grafwalk=$1
@@ -137,6 +138,40 @@ wait_for_exit "SIGTERM with a failing save"
 [ "$status" = 1 ] || fail "SIGTERM with a failing save exited with $status, expected 1"
 grep -qxF "grafwalk: Unable to write to $graph" "$work/app.log" ||
   fail "no 'Unable to write to' line on standard error"
+passed=$((passed + 1))
+
+# SIGTERM while "Работа окончена!" is open, as at log-off with nobody there
+# to answer: the box closes by itself, and the window saves and ends.
+graph="$work/signal-box.ini"
+printf '[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n' >"$graph"
+x11_start_program "$grafwalk" "$graph"
+x11_click_window 516 43    # "Обход графа"
+x11_click_window 516 283   # "Работа"
+x11_wait_message
+kill -TERM "$app_pid"
+wait_for_exit "SIGTERM while a box was open"
+[ "$status" = 0 ] || fail "SIGTERM while a box was open exited with $status"
+keys=$(grep -c '^value[0-9]*=' "$graph")
+[ "$keys" = 80 ] || fail "$keys keys written at SIGTERM during a box, expected 80"
+passed=$((passed + 1))
+
+# A file another program changed after the start: the close button asks
+# before writing over it, and SIGTERM during that question leaves the file as
+# the other program wrote it.
+graph="$work/changed.ini"
+printf '[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n' >"$graph"
+x11_start_program "$grafwalk" "$graph"
+printf '; theirs\n[Top.X]\nvalue1=150\n[Top.Y]\nvalue1=100\n' >"$graph"
+cp "$graph" "$work/theirs.ini"
+"$send_close" "$app_window" || fail "the close request could not be sent"
+x11_wait_message
+kill -0 "$app_pid" 2>/dev/null || fail "the close did not ask about the changed file"
+kill -TERM "$app_pid"
+wait_for_exit "SIGTERM during the question about the changed file"
+[ "$status" = 1 ] || fail "SIGTERM with a changed file exited with $status, expected 1"
+grep -qxF "grafwalk: $graph changed on disk; not written" "$work/app.log" ||
+  fail "no 'changed on disk' line on standard error"
+cmp -s "$graph" "$work/theirs.ini" || fail "the changed file was written over"
 passed=$((passed + 1))
 
 # A file name with the byte 0xFF: its graph is shown and saved back under the

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/ini_file.h"
 #include "support/run_as.h"
@@ -31,6 +33,44 @@ TEST(ResolveIniFileName, TakesExactlyOneArgumentUnchanged) {
   EXPECT_EQ(ResolveIniFileName("/opt/g/", {"../x/../y.ini"}), "../x/../y.ini");
   EXPECT_EQ(ResolveIniFileName("/opt/g/", {"a.ini", "b.ini"}), "/opt/g/default.ini");
   EXPECT_EQ(ResolveIniFileName("/opt/g/", {""}), "");
+}
+
+// Installed, the program's folder is not the user's to write: the graph goes
+// to the user's data folder. Run from anywhere else, it stays beside the
+// executable.
+TEST(ChooseIniFile, InstalledProgramKeepsItsGraphInTheDataFolder) {
+  using Args = std::vector<std::string>;
+  const struct {
+    const char* Name;
+    ProgramPlace Place;
+    Args Arguments;
+    IniFileChoice Expected;
+  } cases[] = {
+      {"the package", {"/usr/bin/", "/usr/bin", "", "/home/ann"}, {},
+       {"/home/ann/.local/share/grafwalk/default.ini", "/home/ann/.local/share/grafwalk"}},
+      {"a source install, two arguments", {"/usr/local/bin/", "/usr/local/bin", "", "/root"},
+       {"a.ini", "b.ini"}, {"/root/.local/share/grafwalk/default.ini", "/root/.local/share/grafwalk"}},
+      {"trailing slashes either way", {"/usr/bin", "/usr/bin/", "", "/home/ann/"}, {},
+       {"/home/ann/.local/share/grafwalk/default.ini", "/home/ann/.local/share/grafwalk"}},
+      {"$XDG_DATA_HOME", {"/usr/bin/", "/usr/bin", "/srv/data/ann", "/home/ann"}, {},
+       {"/srv/data/ann/grafwalk/default.ini", "/srv/data/ann/grafwalk"}},
+      {"a relative $XDG_DATA_HOME is ignored", {"/usr/bin/", "/usr/bin", "data", "/home/ann"}, {},
+       {"/home/ann/.local/share/grafwalk/default.ini", "/home/ann/.local/share/grafwalk"}},
+      {"one argument wins", {"/usr/bin/", "/usr/bin", "/srv/data", "/home/ann"}, {"my.ini"},
+       {"my.ini", ""}},
+      {"a build tree", {"/home/ann/grafwalk/build/src/ui/", "/usr/local/bin", "/srv/data", "/home/ann"},
+       {}, {"/home/ann/grafwalk/build/src/ui/default.ini", ""}},
+      {"a copied folder", {"/opt/grafwalk/", "/usr/bin", "", "/home/ann"}, {"a", "b", "c"},
+       {"/opt/grafwalk/default.ini", ""}},
+      {"a folder inside the install folder", {"/usr/bin/g/", "/usr/bin", "", "/home/ann"}, {},
+       {"/usr/bin/g/default.ini", ""}},
+      {"no install folder", {"/usr/bin/", "", "", "/home/ann"}, {}, {"/usr/bin/default.ini", ""}},
+  };
+  for (const auto& c : cases) {
+    const IniFileChoice got = ChooseIniFile(c.Place, c.Arguments);
+    EXPECT_EQ(got.Path, c.Expected.Path) << c.Name;
+    EXPECT_EQ(got.FolderToMake, c.Expected.FolderToMake) << c.Name;
+  }
 }
 
 TEST_F(GraphFileTest, MissingFileLoadsAnEmptyGraphAndSaveWritesAll80Keys) {

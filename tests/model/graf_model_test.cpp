@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -10,6 +14,7 @@
 
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
+#include "platform/ini_file.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 
@@ -134,7 +139,7 @@ TEST(GrafModel, TextHeldInMemoryKeepsItsOtherLines) {
   EXPECT_EQ(model.FileName(), "");
   const std::string saved = model.SaveText();
   EXPECT_EQ(saved.rfind("; my graph\r\n[Top.X]\r\nvalue1=50\r\nvalue2=0\r\n", 0), 0u) << saved;
-  ASSERT_EQ(model.Save(), std::nullopt);
+  ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   EXPECT_EQ(model.SaveText(), saved);
 
   GrafModel reread;
@@ -154,7 +159,7 @@ TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
   YesEditor editor;
   model.MouseDown(TMouseButton::mbLeft, 70, 80, editor);
   model.MouseUp(TMouseButton::mbLeft, 70, 80, editor);
-  ASSERT_EQ(model.Save(), std::nullopt);
+  ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   EXPECT_NE(test::ReadFile(file).find("value1=70"), std::string::npos);
   GrafModel again;
   EXPECT_EQ(again.LoadFile(file).Status, LoadStatus::Read);
@@ -167,7 +172,9 @@ TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
 
   const std::string blocked = (dir / "graph.ini" / "inner.ini").string();
   model.LoadFile(blocked);
-  EXPECT_EQ(model.Save(), "Unable to write to " + blocked);
+  const SaveResult failed = model.Save();
+  EXPECT_EQ(failed.Status, SaveStatus::Failed);
+  EXPECT_EQ(failed.Message, "Unable to write to " + blocked);
 }
 
 // What was read or written last is what a later look at the file or the
@@ -189,7 +196,7 @@ TEST(GrafModel, KnowsTheBytesItLastReadOrWrote) {
   EXPECT_FALSE(model.ChangedElsewhere(edited));
   EXPECT_TRUE(model.ChangedElsewhere("; Mine" + edited.substr(6)));
   EXPECT_TRUE(model.ChangedElsewhere(std::nullopt));
-  ASSERT_EQ(model.Save(), std::nullopt);
+  ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   EXPECT_FALSE(model.ChangedElsewhere(test::ReadFile(file)));
   EXPECT_TRUE(model.ChangedElsewhere(edited));
 
@@ -199,9 +206,123 @@ TEST(GrafModel, KnowsTheBytesItLastReadOrWrote) {
   model.LoadText(edited);
   EXPECT_EQ(model.LastRead().Status, LoadStatus::Read);
   EXPECT_FALSE(model.ChangedElsewhere(edited));
-  ASSERT_EQ(model.Save(), std::nullopt);
+  ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   EXPECT_FALSE(model.ChangedElsewhere(model.SaveText()));
   EXPECT_TRUE(model.ChangedElsewhere(edited));
+}
+
+// A file that could not be read holds something the model never saw; the
+// save must not replace it, even once it could be read, until it is read.
+TEST(GrafModel, FileUnreadableAtTheReadIsNeverWrittenOver) {
+  test::TempDir dir;
+  const std::string file = (dir / "graph.ini").string();
+  const std::string small = "; kept\n[Top.X]\nvalue1=5\n";
+  const struct {
+    const char* Name;
+    std::function<void()> MakeUnreadable;
+  } cases[] = {
+      {"larger than 1 MiB, then trimmed",
+       [&] { test::WriteFile(file, small + std::string(TIniFile::MaxFileSize, ';')); }},
+      {"a folder, then a file", [&] { std::filesystem::create_directory(file); }},
+      {"a FIFO, then a file", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(file);
+    c.MakeUnreadable();
+    GrafModel model;
+    ASSERT_EQ(model.LoadFile(file).Status, LoadStatus::Unreadable);
+    YesEditor editor;
+    model.MouseDown(TMouseButton::mbLeft, 70, 80, editor);
+    model.MouseUp(TMouseButton::mbLeft, 70, 80, editor);
+    std::filesystem::remove_all(file);
+    test::WriteFile(file, small);
+
+    for (const SaveResult& result : {model.Save(), model.Overwrite()}) {
+      EXPECT_EQ(result.Status, SaveStatus::Failed);
+      EXPECT_EQ(result.Message, "Unable to write to " + file);
+    }
+    EXPECT_EQ(test::ReadFile(file), small);
+
+    ASSERT_EQ(model.LoadFile(file).Status, LoadStatus::Read);
+    EXPECT_EQ(model.Save().Status, SaveStatus::Saved) << "a new read counts from then on";
+    EXPECT_NE(test::ReadFile(file).find("value1=0"), std::string::npos);
+  }
+}
+
+// Whatever someone else did to the file between the read (or the last save)
+// and this save, it is left as it is until the user says to overwrite it.
+TEST(GrafModel, FileChangedElsewhereIsNotWrittenUnasked) {
+  test::TempDir dir;
+  const std::string file = (dir / "graph.ini").string();
+  const std::string mine = "; mine\n[Top.X]\nvalue1=5\n[Top.Y]\nvalue1=6\n";
+  const std::string theirs = "; Mine\n[Top.X]\nvalue1=5\n[Top.Y]\nvalue1=6\n";
+  const std::optional<std::string> none;
+  const struct {
+    const char* Name;
+    std::optional<std::string> AtRead;
+    std::optional<std::string> AtSave;
+    bool Changed;
+  } cases[] = {
+      {"unchanged", mine, mine, false},
+      {"a comment's letter case", mine, theirs, true},
+      {"one more line end", mine, mine + "\n", true},
+      {"emptied", mine, "", true},
+      {"removed", mine, none, true},
+      {"appeared after a missing read", none, mine, true},
+      {"appeared empty after a missing read", none, "", true},
+      {"still missing", none, none, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(file);
+    if (c.AtRead) {
+      test::WriteFile(file, *c.AtRead);
+    }
+    GrafModel model;
+    model.LoadFile(file);
+    std::filesystem::remove_all(file);
+    if (c.AtSave) {
+      test::WriteFile(file, *c.AtSave);
+    }
+    const std::string expected = model.SaveText();
+
+    const SaveResult result = model.Save();
+    if (!c.Changed) {
+      EXPECT_EQ(result.Status, SaveStatus::Saved);
+      EXPECT_EQ(test::ReadFile(file), expected) << "saved as ever, byte for byte";
+      continue;
+    }
+    EXPECT_EQ(result.Status, SaveStatus::Changed);
+    EXPECT_EQ(result.Message, file + " changed on disk; not written");
+    EXPECT_EQ(std::filesystem::exists(file), c.AtSave.has_value());
+    if (c.AtSave) {
+      EXPECT_EQ(test::ReadFile(file), *c.AtSave);
+    }
+    EXPECT_EQ(model.Save().Status, SaveStatus::Changed) << "asked again at every save";
+
+    ASSERT_EQ(model.Overwrite().Status, SaveStatus::Saved);
+    const std::string written = test::ReadFile(file);
+    TIniFile now = TIniFile::FromText(c.AtSave.value_or(""));
+    WriteGraph(model.Graph(), now);
+    EXPECT_EQ(written, now.Text()) << "the keys go into the file as it is now";
+    EXPECT_EQ(model.Save().Status, SaveStatus::Saved) << "what was written is known";
+  }
+}
+
+// A link whose target is missing reads as a missing file; a target that
+// appears meanwhile is someone else's graph.
+TEST(GrafModel, TargetOfADanglingLinkThatAppearedIsAChange) {
+  test::TempDir dir;
+  const std::filesystem::path link = dir / "graph.ini";
+  const std::filesystem::path target = dir / "elsewhere.ini";
+  std::filesystem::create_symlink(target, link);
+  GrafModel model;
+  ASSERT_EQ(model.LoadFile(link.string()).Status, LoadStatus::Missing);
+  test::WriteFile(target, "[Top.X]\nvalue1=9\n");
+  EXPECT_EQ(model.Save().Status, SaveStatus::Changed);
+  EXPECT_EQ(test::ReadFile(target), "[Top.X]\nvalue1=9\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 TEST(GrafModel, PictureIsOneBitmapDrawnAgainAtEveryRedraw) {

@@ -22,10 +22,12 @@ struct SeenBox {
   bool HasIcon = false;
   bool ButtonsHaveIcons = false;
   QString DefaultButton;
+  Qt::TextFormat TextFormat = Qt::AutoText;
 };
 
 // Answers every modal message box as it opens: with the next scripted button
-// text, or with the first button when the script is empty.
+// text, or with the first button when the script is empty. A box that closed
+// by itself while WhileOpen ran is left unanswered.
 class BoxAnswerer : public QObject {
  public:
   BoxAnswerer() {
@@ -48,6 +50,7 @@ class BoxAnswerer : public QObject {
     SeenBox seen;
     seen.Title = box->windowTitle();
     seen.Text = box->text();
+    seen.TextFormat = box->textFormat();
     seen.HasIcon = box->icon() != QMessageBox::NoIcon;
     for (QAbstractButton* button : box->buttons()) {
       seen.Buttons << button->text();
@@ -59,6 +62,9 @@ class BoxAnswerer : public QObject {
     Seen.push_back(seen);
     if (WhileOpen) {
       WhileOpen(seen);
+      if (!box->isVisible()) {
+        return;
+      }
     }
     QAbstractButton* choice = box->buttons().value(0);
     if (!Script.empty()) {

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <filesystem>
@@ -98,15 +100,20 @@ class FormTest : public QObject {
   std::unique_ptr<TForm1> Form;
   std::unique_ptr<BoxAnswerer> Boxes;
   std::unique_ptr<test::PrivateSettings> Settings;
+  std::unique_ptr<TerminationSignals> Terminations;
+  // Runs just before a signal is raised while a box is open.
+  std::function<void()> BeforeSignal;
 
   void Open(const std::string& content) {
     test::WriteFile(File.toStdString(), content);
     Start(File.toStdString());
   }
 
-  // Makes the window on path, as the program does with one argument.
+  // Makes the window on path, as the program does with one argument, with
+  // the signals handed to it from the start when Terminations is there.
   void Make(const std::string& path) {
-    Form = std::make_unique<TForm1>(Dir->path().toStdString() + "/", std::vector<std::string>{path});
+    Form = std::make_unique<TForm1>(ProgramPlace{Dir->path().toStdString() + "/", "", "", ""},
+                                    std::vector<std::string>{path}, Terminations.get());
   }
 
   void Start(const std::string& path) {
@@ -539,48 +546,290 @@ class FormTest : public QObject {
     QVERIFY(Boxes->Seen.empty());
   }
 
-  // A signal that comes while the user's close has its boxes open is acted on
-  // after the last one, and outranks the user's request.
-  void signalDuringTheCloseBoxesComesAfterThem() {
-    const std::string blocked = Unsavable();
-    Start(blocked);
-    TerminationSignals terminations;
-    HandSignalsToForm(terminations);
-    const ErrorOutput errors;
-    std::string writtenWhileOpen = "not looked at";
-    Boxes->WhileOpen = [&](const SeenBox& box) {
-      if (box.Text.startsWith(QStringLiteral("Unable"))) {
-        std::raise(SIGTERM);
-        Form->close();
-        QTest::qWait(50);
-        writtenWhileOpen = errors.Written();
-      }
+  // A signal closes whatever box is open without its action, and the window
+  // then saves and closes as at any signal: a deletion question counts as
+  // "Нет", and a question of the close sequence as one more try to save.
+  void signalClosesEveryKindOfBox() {
+    const std::string mine = SquareFile({{1, 2}});
+    const std::string theirs = "; theirs\n" + mine;
+    const struct {
+      const char* Box;
+      int Signal;
+      std::function<void()> Open;
+      // Whether the save under the signal works: the window closes, or the
+      // program ends with status 1 and this line on standard error.
+      bool Saves;
+      std::function<std::string()> Error;
+      std::function<void()> Check;
+    } cases[] = {
+        {"Работа окончена!", SIGTERM,
+         [&] {
+           Open(mine);
+           ClickPicture(Qt::LeftButton, {350, 300});
+           QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+           QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+         },
+         true, nullptr,
+         [&] { QVERIFY(test::ReadFile(File.toStdString()).find("value5=350") != std::string::npos); }},
+        {"Удалить дугу?", SIGHUP,
+         [&] {
+           Open(mine);
+           DragPicture(Qt::RightButton, {100, 100}, {200, 100});
+         },
+         true, nullptr,
+         [&] {
+           GraphStore saved;
+           LoadGraph(saved, File.toStdString());
+           QCOMPARE(saved.Arc[1], (TPair{1, 2}));
+         }},
+        {"К этой вершине привязаны дуги. Удалить?", SIGINT,
+         [&] {
+           Open(mine);
+           ClickPicture(Qt::LeftButton, {100, 100});
+         },
+         true, nullptr,
+         [&] {
+           GraphStore saved;
+           LoadGraph(saved, File.toStdString());
+           QCOMPARE(saved.Top[1], (TPair{100, 100}));
+           QCOMPARE(saved.Arc[1], (TPair{1, 2}));
+         }},
+        {"Unable to read", SIGTERM,
+         [&] {
+           std::filesystem::create_directory(File.toStdString());
+           Make(File.toStdString());
+           Form->show();
+         },
+         false, [&] { return "grafwalk: Unable to write to " + File.toStdString() + "\n"; },
+         [&] { QVERIFY(std::filesystem::is_empty(File.toStdString())); }},
+        {"Unable to write", SIGHUP,
+         [&] {
+           Start(Unsavable());
+           ClickPicture(Qt::LeftButton, {50, 60});
+           QVERIFY(!Form->close());
+         },
+         false, [&] { return "grafwalk: Unable to write to " + Unsavable() + "\n"; }, nullptr},
+        {"Закрыть без сохранения?", SIGINT,
+         [&] {
+           Start(Unsavable());
+           Boxes->Script = {QStringLiteral("OK")};
+           QVERIFY(!Form->close());
+         },
+         false, [&] { return "grafwalk: Unable to write to " + Unsavable() + "\n"; }, nullptr},
+        {"Закрыть без сохранения?", SIGTERM,
+         [&] {
+           Start(Unsavable());
+           ClickPicture(Qt::LeftButton, {50, 60});
+           Boxes->Script = {QStringLiteral("OK")};
+           // By the signal the save can work.
+           BeforeSignal = [&] { std::filesystem::create_directory(Dir->filePath("none").toStdString()); };
+           QVERIFY(!Form->close());
+         },
+         true, nullptr,
+         [&] { QVERIFY(test::ReadFile(Unsavable()).find("value1=50") != std::string::npos); }},
+        {"Файл изменён другой программой. Перезаписать?", SIGTERM,
+         [&] {
+           Open(mine);
+           ClickPicture(Qt::LeftButton, {350, 300});
+           test::WriteFile(File.toStdString(), theirs);
+           QVERIFY(!Form->close());
+         },
+         false,
+         [&] { return "grafwalk: " + File.toStdString() + " changed on disk; not written\n"; },
+         [&] { QCOMPARE(test::ReadFile(File.toStdString()), theirs); }},
     };
-    Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Нет")};
-    QVERIFY(!Form->close());
-    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
-    QCOMPARE(writtenWhileOpen, std::string());
-    QCOMPARE(ExitStatus(), 1);
-    QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + blocked + "\n");
-    QCOMPARE(Boxes->Seen.size(), std::size_t{2});
+    for (const auto& c : cases) {
+      const QString box = QString::fromUtf8(c.Box);
+      qInfo("%s, signal %d", c.Box, c.Signal);
+      cleanup();
+      init();
+      Terminations = std::make_unique<TerminationSignals>();
+      const ErrorOutput errors;
+      bool closedByItself = false;
+      qint64 openAfter = -1;
+      Boxes->WhileOpen = [&](const SeenBox& seen) {
+        if (!seen.Text.startsWith(box) || openAfter >= 0) {
+          return;
+        }
+        QWidget* open = QApplication::activeModalWidget();
+        if (BeforeSignal) {
+          BeforeSignal();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        std::raise(c.Signal);
+        closedByItself = QTest::qWaitFor([&] { return !open->isVisible(); }, 10000);
+        openAfter = clock.elapsed();
+      };
+      c.Open();
+      QTRY_VERIFY_WITH_TIMEOUT(openAfter >= 0, 10000);
+      QVERIFY2(closedByItself, c.Box);
+      qInfo("the box closed %lld ms after the signal", static_cast<long long>(openAfter));
+      if (c.Saves) {
+        QTRY_VERIFY_WITH_TIMEOUT(!Form->isVisible(), 10000);
+        QCOMPARE(errors.Written(), std::string());
+      } else {
+        QCOMPARE(ExitStatus(), 1);
+        QCOMPARE(errors.Written(), c.Error());
+      }
+      QCOMPARE(std::count_if(Boxes->Seen.begin(), Boxes->Seen.end(),
+                             [&](const SeenBox& seen) { return seen.Text.startsWith(box); }),
+               std::ptrdiff_t{1});
+      QVERIFY2(Boxes->Seen.back().Text.startsWith(box), "no box after the signal's");
+      if (c.Check) {
+        c.Check();
+      }
+      BeforeSignal = nullptr;
+      Terminations.reset();
+    }
   }
 
-  // A signal while the start's box is open, before the window is even shown.
-  void signalDuringTheStartBoxComesAfterIt() {
-    const std::string folder = Dir->filePath("folder.ini").toStdString();
-    std::filesystem::create_directory(folder);
+  // A signal's save never writes over a file someone else changed, box or none.
+  void signalLeavesAChangedFile() {
+    Open(SquareFile({}));
     TerminationSignals terminations;
-    Boxes->WhileOpen = [](const SeenBox&) {
-      std::raise(SIGTERM);
-      QTest::qWait(50);
-    };
-    Make(folder);
-    QCOMPARE(Boxes->Seen.size(), std::size_t{1});
-    const ErrorOutput errors;
     HandSignalsToForm(terminations);
-    Form->show();
+    ClickPicture(Qt::LeftButton, {350, 300});
+    const std::string theirs = "; theirs\n[Top.X]\nvalue1=7\n";
+    test::WriteFile(File.toStdString(), theirs);
+    const ErrorOutput errors;
+    std::raise(SIGTERM);
     QCOMPARE(ExitStatus(), 1);
-    QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + folder + "\n");
+    QCOMPARE(errors.Written(), "grafwalk: " + File.toStdString() + " changed on disk; not written\n");
+    QCOMPARE(test::ReadFile(File.toStdString()), theirs);
+    QVERIFY(Boxes->Seen.empty());
+  }
+
+  // Unreadable at the start, readable by the close: still never written over,
+  // neither at the close nor at a signal.
+  void fileUnreadableAtStartStaysUntouchedOnceReadable() {
+    const std::string trimmed = "; kept\n[Top.X]\nvalue1=100\n[Top.Y]\nvalue1=100\n";
+    for (const bool bySignal : {false, true}) {
+      cleanup();
+      init();
+      const std::string path = File.toStdString();
+      test::WriteFile(path, trimmed + std::string(1 << 20, ';'));
+      Start(path);
+      QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+      QCOMPARE(Boxes->Seen[0].Text, QString::fromStdString("Unable to read " + path));
+      ClickPicture(Qt::LeftButton, {200, 200});
+      test::WriteFile(path, trimmed);
+      if (bySignal) {
+        TerminationSignals terminations;
+        HandSignalsToForm(terminations);
+        const ErrorOutput errors;
+        std::raise(SIGTERM);
+        QCOMPARE(ExitStatus(), 1);
+        QCOMPARE(errors.Written(), "grafwalk: Unable to write to " + path + "\n");
+        QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+      } else {
+        Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Да")};
+        QVERIFY(Form->close());
+        QCOMPARE(Boxes->Seen.size(), std::size_t{3});
+        QCOMPARE(Boxes->Seen[1].Text, QString::fromStdString("Unable to write to " + path));
+        QCOMPARE(Boxes->Seen[2].Text, QStringLiteral("Закрыть без сохранения?"));
+      }
+      QCOMPARE(test::ReadFile(path), trimmed);
+    }
+  }
+
+  // Another program changed the file, or made it where there was none: the
+  // close asks before it writes over it, and each answer does what it says.
+  void changedFileIsWrittenOverOnlyWhenAsked() {
+    const QString question = QStringLiteral("Файл изменён другой программой. Перезаписать?");
+    const QString withoutSaving = QStringLiteral("Закрыть без сохранения?");
+    const std::string theirs = "; theirs\r\n[Top.X]\r\nvalue1=7\r\n";
+    const struct {
+      const char* Name;
+      bool MissingAtStart;
+      std::deque<QString> Answers;
+      QStringList Asked;
+      bool Closes;
+      bool Overwritten;
+    } cases[] = {
+        {"Да overwrites", false, {"Да"}, {question}, true, true},
+        {"Нет, then stay", false, {"Нет", "Нет"}, {question, withoutSaving}, false, false},
+        {"Нет, then close without saving", false, {"Нет", "Да"}, {question, withoutSaving}, true,
+         false},
+        {"made after a missing start, Да", true, {"Да"}, {question}, true, true},
+        {"made after a missing start, Нет, Да", true, {"Нет", "Да"}, {question, withoutSaving},
+         true, false},
+    };
+    for (const auto& c : cases) {
+      qInfo("%s", c.Name);
+      cleanup();
+      init();
+      const std::string path = File.toStdString();
+      if (c.MissingAtStart) {
+        Start(path);
+      } else {
+        Open(SquareFile({}));
+      }
+      ClickPicture(Qt::LeftButton, {350, 300});
+      test::WriteFile(path, theirs);
+      Boxes->Script = c.Answers;
+      QCOMPARE(Form->close(), c.Closes);
+      QStringList asked;
+      for (const SeenBox& box : Boxes->Seen) {
+        asked << box.Text;
+      }
+      QCOMPARE(asked, c.Asked);
+      const SeenBox& first = Boxes->Seen.front();
+      QCOMPARE(first.Buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
+      QCOMPARE(first.DefaultButton, QStringLiteral("Нет"));
+      QCOMPARE(first.Title, QApplication::applicationName());
+      const std::string now = test::ReadFile(path);
+      if (!c.Overwritten) {
+        QCOMPARE(now, theirs);
+        continue;
+      }
+      QVERIFY2(now.rfind("; theirs\r\n[Top.X]\r\nvalue1=", 0) == 0, "their lines and line ends kept");
+      GraphStore saved;
+      LoadGraph(saved, path);
+      QCOMPARE(saved.Top, Form->Graph().Top);
+      QVERIFY(std::find(saved.Top.begin(), saved.Top.end(), TPair{350, 300}) != saved.Top.end());
+    }
+  }
+
+  // Markup in a file name stays text, and a byte that is not UTF-8 shows as
+  // \xFF instead of vanishing into U+FFFD.
+  void boxesShowTheirTextAsPlainText() {
+    const std::string folder = Dir->path().toStdString() + "/<h1>big</h1>";
+    std::filesystem::create_directories(folder + "/x");
+    const std::string path = folder + "/x/<img src=x>\xFF.ini";
+    std::filesystem::create_directory(path);
+    const QString shown = Dir->path() + QStringLiteral("/<h1>big</h1>/x/<img src=x>\\xFF.ini");
+    Make(path);
+    Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+    Boxes->Script = {QStringLiteral("OK"), QStringLiteral("Да")};
+    QVERIFY(Form->close());
+    QCOMPARE(Boxes->Seen.size(), std::size_t{3});
+    QCOMPARE(Boxes->Seen[0].Text, QStringLiteral("Unable to read ") + shown);
+    QCOMPARE(Boxes->Seen[1].Text, QStringLiteral("Unable to write to ") + shown);
+    for (const SeenBox& box : Boxes->Seen) {
+      QCOMPARE(box.TextFormat, Qt::PlainText);
+    }
+    std::filesystem::remove(path);  // QTemporaryDir takes names for text
+  }
+
+  // Installed, the program keeps its graph in the user's data folder, which
+  // it makes.
+  void installedProgramKeepsItsGraphInTheDataFolder() {
+    const std::string root = Dir->path().toStdString();
+    const std::string bin = root + "/bin";
+    for (const std::string& dataHome : {root + "/data", std::string()}) {
+      const std::string graph = (dataHome.empty() ? root + "/home/.local/share" : dataHome) +
+                                "/grafwalk/default.ini";
+      Form = std::make_unique<TForm1>(ProgramPlace{bin + "/", bin, dataHome, root + "/home"},
+                                      std::vector<std::string>{});
+      QCOMPARE(Form->IniFileName(), graph);
+      QVERIFY(Boxes->Seen.empty());
+      QVERIFY(std::filesystem::is_directory(std::filesystem::path(graph).parent_path()));
+      QVERIFY(Form->close());
+      QVERIFY(test::ReadFile(graph).find("[Arc.TopB]") != std::string::npos);
+      QVERIFY(!std::filesystem::exists(bin));
+    }
   }
 
   void fileNameIsUsedByteForByte() {
