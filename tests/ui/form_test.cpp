@@ -177,7 +177,7 @@ class FormTest : public QObject {
     QCOMPARE(Form->Edit2->text(), QStringLiteral("8"));
     QVERIFY(!Form->Timer1->isActive());
     QCOMPARE(Form->Timer1->interval(), 1000);
-    QCOMPARE(Form->Timer1Tag, 0);
+    QVERIFY(!Form->Player().FirstTickDue());
     QCOMPARE(Form->IniFileName(), File.toStdString());
 
     const std::pair<QWidget*, QRect> layout[] = {
@@ -266,6 +266,11 @@ class FormTest : public QObject {
     DragPicture(Qt::RightButton, {80, 90}, {600, 200});
     QCOMPARE(Form->Graph().Arc[2], TPair{});
     QVERIFY(Boxes->Seen.empty());
+    // Nor does a right release on the picture whose press was elsewhere.
+    QTest::mousePress(Form.get(), Qt::RightButton, {}, {600, 200});
+    QTest::mouseRelease(Form->Image1, Qt::RightButton, {}, {80, 90});
+    QCOMPARE(Form->Graph().Arc[2], TPair{});
+    QVERIFY(Boxes->Seen.empty());
 
     Boxes->Script = {QStringLiteral("Нет")};
     DragPicture(Qt::RightButton, {300, 200}, {80, 90});
@@ -324,7 +329,7 @@ class FormTest : public QObject {
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     QVERIFY(Form->Timer1->isActive());
     QCOMPARE(Form->Timer1->interval(), 1);
-    QCOMPARE(Form->Timer1Tag, -1);
+    QVERIFY(Form->Player().FirstTickDue());
     QVERIFY2(Form->Image1->isEnabled(), "enabled until the first tick");
 
     WaitForBoxes(1);
