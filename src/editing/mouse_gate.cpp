@@ -12,7 +12,8 @@ bool MouseGate::Press(TMouseButton button, PointerPlace place) {
 
 bool MouseGate::Release(TMouseButton button, PointerPlace place) {
   bool& held = Held[static_cast<std::size_t>(button)];
-  const bool counts = held && (button == TMouseButton::mbLeft || place == PointerPlace::OverPicture);
+  const bool counts =
+      held && (button == TMouseButton::mbLeft || place == PointerPlace::OverPicture);
   held = false;
   return counts;
 }

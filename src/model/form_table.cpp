@@ -50,7 +50,8 @@ constexpr FormControl Panel(std::string_view name, ControlBox box, bool runDisab
 }
 
 constexpr FormControl Edit(std::string_view name, int left, std::string_view text, bool enabled) {
-  FormControl control = Control(name, K::Edit, "Panel4", {left, 24, kSpeedWidth, kEditHeight}, text);
+  FormControl control =
+      Control(name, K::Edit, "Panel4", {left, 24, kSpeedWidth, kEditHeight}, text);
   control.Enabled = enabled;
   return control;
 }

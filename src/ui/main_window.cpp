@@ -1,12 +1,12 @@
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
 #include <QSettings>
 #include <QStyle>
-#include <QAbstractButton>
 #include <cassert>
 #include <cstdint>
 #include <exception>
@@ -15,9 +15,9 @@
 #include <variant>
 
 #include "graph/graph_file.h"
+#include "model/run_pace.h"
 #include "picture/graf_refresh.h"
 #include "qtimage/bitmap_image.h"
-#include "model/run_pace.h"
 #include "ui/dialogs.h"
 #include "ui/speed_button_style.h"
 
@@ -108,6 +108,7 @@ void TForm1::BuildControls() {
   for (const FormControl& control : FormControls()) {
     QWidget* parent = control.Parent.empty() ? this : Controls.at(control.Parent);
     QWidget* widget = MakeControl(control, parent);
+    widget->setObjectName(FromView(control.Name));
     widget->setEnabled(control.Enabled);
     // Only the edits take the keyboard; the arrow keys must never move the
     // slider, since during a run they step.
@@ -168,16 +169,19 @@ void TForm1::BuildControls() {
   };
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton7, &QToolButton::clicked, this, [this] { Play([this] { return Playback.OnStart(*this); }); });
+  connect(SpeedButton7, &QToolButton::clicked, this,
+          [this] { Play([this] { return Playback.OnStart(*this); }); });
   connect(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
   connect(Timer1, &QTimer::timeout, this, [this] { Play([this] { return Playback.OnTimer(); }); });
   connect(TrackBar1, &QSlider::valueChanged, this,
           [this](int position) { Play([this, position] { return Playback.OnPace(position); }); });
   connect(SpeedButton9, &QToolButton::toggled, this,
           [this](bool down) { Play([this, down] { return Playback.OnPause(down); }); });
-  connect(SpeedButton10, &QToolButton::clicked, this, [this] { Play([this] { return Playback.OnStep(); }); });
+  connect(SpeedButton10, &QToolButton::clicked, this,
+          [this] { Play([this] { return Playback.OnStep(); }); });
   connect(PauseKey, &QShortcut::activated, this, [this] { SpeedButton9->toggle(); });
-  connect(StepKey, &QShortcut::activated, this, [this] { Play([this] { return Playback.OnStep(); }); });
+  connect(StepKey, &QShortcut::activated, this,
+          [this] { Play([this] { return Playback.OnStep(); }); });
 }
 
 // The Qt side of each kind of control; place, caption and state come from

@@ -85,7 +85,8 @@ TEST(FormTable, ParentsComeFirstAndEveryChildFitsInsideItsParent) {
   for (const FormControl& control : FormControls()) {
     SCOPED_TRACE(std::string(control.Name));
     EXPECT_TRUE(seen.insert(control.Name).second) << "named twice";
-    const int width = control.Parent.empty() ? kForm1.ClientWidth : FindControl(control.Parent)->Box.Width;
+    const int width =
+        control.Parent.empty() ? kForm1.ClientWidth : FindControl(control.Parent)->Box.Width;
     const int height =
         control.Parent.empty() ? kForm1.ClientHeight : FindControl(control.Parent)->Box.Height;
     if (!control.Parent.empty()) {
@@ -173,9 +174,17 @@ TEST(FormTable, RunInputsComeFromTheDownButtonsAndTheEdits) {
   };
   const Case cases[] = {
       {{}, "1", "8", RunTask::PathSearch, RunOrder::DepthFirst, PathCriterion::ByArcLength},
-      {{"SpeedButton1", "SpeedButton4"}, " 3", "x", RunTask::Traversal, RunOrder::BreadthFirst,
+      {{"SpeedButton1", "SpeedButton4"},
+       " 3",
+       "x",
+       RunTask::Traversal,
+       RunOrder::BreadthFirst,
        PathCriterion::ByArcLength},
-      {{"SpeedButton6"}, "2", "5", RunTask::PathSearch, RunOrder::DepthFirst,
+      {{"SpeedButton6"},
+       "2",
+       "5",
+       RunTask::PathSearch,
+       RunOrder::DepthFirst,
        PathCriterion::ByVertexCount},
   };
   for (const Case& c : cases) {

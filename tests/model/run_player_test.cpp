@@ -94,14 +94,21 @@ using Calls = std::vector<std::string>;
 
 const std::string kPanelOn = "SpeedButton9 on up, SpeedButton10 on, keys on";
 const std::string kPanelOff = "SpeedButton9 off up, SpeedButton10 off, keys off";
-const std::string kFinish = "form on, " + kPanelOff + ", stop, picture, message Работа окончена!, picture";
+const std::string kFinish =
+    "form on, " + kPanelOff + ", stop, picture, message Работа окончена!, picture";
 
 // Vertices 1..8 along a line: a depth-first traversal from 1 runs well past
 // any row's events.
 GraphStore Chain() {
-  return test::MakeGraph(
-      {{40, 100}, {80, 100}, {120, 100}, {160, 100}, {200, 100}, {240, 100}, {280, 100}, {320, 100}},
-      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}});
+  return test::MakeGraph({{40, 100},
+                          {80, 100},
+                          {120, 100},
+                          {160, 100},
+                          {200, 100},
+                          {240, 100},
+                          {280, 100},
+                          {320, 100}},
+                         {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}});
 }
 
 class RunPlayerTest : public ::testing::Test {
@@ -159,9 +166,9 @@ TEST_F(RunPlayerTest, OneTickRunDisablesAndEnablesTheFormWithinIt) {
   Start();
   Host.Calls.clear();
   EXPECT_EQ(TickToTheEnd(), 1);
-  EXPECT_EQ(Host.Calls, (Calls{"arm 5", "form off", "form on", "SpeedButton9 off up",
-                               "SpeedButton10 off", "keys off", "stop", "picture",
-                               "message Работа окончена!", "picture"}));
+  EXPECT_EQ(Host.Calls,
+            (Calls{"arm 5", "form off", "form on", "SpeedButton9 off up", "SpeedButton10 off",
+                   "keys off", "stop", "picture", "message Работа окончена!", "picture"}));
   EXPECT_EQ(Model.Search().RunState, TRunState::rsDone);
   EXPECT_EQ(Host.Interval, kTickInterval);
 }
@@ -172,12 +179,22 @@ TEST_F(RunPlayerTest, LaterTicksStepAndRedrawOnce) {
   Start();
   Host.Calls.clear();
   EXPECT_EQ(TickToTheEnd(), 4);
-  const Calls expected = {
-      "arm 5", "form off", "picture",  // tick 1
-      "arm 5", "picture",              // tick 2
-      "arm 5", "picture",              // tick 3
-      "arm 5", "form on", "SpeedButton9 off up", "SpeedButton10 off", "keys off", "stop",
-      "picture", "message Работа окончена!", "picture"};  // tick 4
+  const Calls expected = {"arm 5",
+                          "form off",
+                          "picture",  // tick 1
+                          "arm 5",
+                          "picture",  // tick 2
+                          "arm 5",
+                          "picture",  // tick 3
+                          "arm 5",
+                          "form on",
+                          "SpeedButton9 off up",
+                          "SpeedButton10 off",
+                          "keys off",
+                          "stop",
+                          "picture",
+                          "message Работа окончена!",
+                          "picture"};  // tick 4
   EXPECT_EQ(Host.Calls, expected);
   EXPECT_EQ(Host.Interval, kTickInterval);
 }
@@ -241,8 +258,8 @@ TEST(RunPlayer, PolicyTable) {
     int Position = 0;  // the slider's, for Pace
   };
   const auto pace = [](int position) { return In{Event::Pace, position}; };
-  const In start{Event::Start}, timer{Event::Timer}, pause{Event::Pause},
-      resume{Event::Resume}, step{Event::Step};
+  const In start{Event::Start}, timer{Event::Timer}, pause{Event::Pause}, resume{Event::Resume},
+      step{Event::Step};
   struct Row {
     const char* Story;
     bool OneTickRun;  // a depth-first traversal from a vertex without arcs

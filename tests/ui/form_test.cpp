@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
 #include "graph/graph_file.h"
+#include "model/form_table.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 #include "ui/close_signals.h"
@@ -209,6 +211,54 @@ class FormTest : public QObject {
     QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
     QCOMPARE(Shown(*Form, 130, 100), 0x000000u);
     QCOMPARE(Shown(*Form, 0, 0), 0x000000u);
+  }
+
+  // Every control of the form's table is a widget of that name, in its
+  // parent, at its place, with its caption and in its state after the start.
+  void everyControlIsBuiltFromTheTable() {
+    Open("");
+    std::map<std::string_view, bool> enabled;
+    std::map<std::string_view, bool> down;
+    for (const FormControl& control : FormControls()) {
+      enabled[control.Name] = control.Enabled;
+      down[control.Name] = control.Down;
+    }
+    for (const ControlChange& change : FormStart()) {
+      if (change.Enabled) {
+        enabled[change.Name] = *change.Enabled;
+      }
+      if (change.Down) {
+        down[change.Name] = *change.Down;
+      }
+    }
+    for (const FormControl& control : FormControls()) {
+      const QString name = QString::fromUtf8(control.Name.data(), control.Name.size());
+      auto* widget = Form->findChild<QWidget*>(name);
+      QVERIFY2(widget != nullptr, qPrintable(name));
+      const QString parent = QString::fromUtf8(control.Parent.data(), control.Parent.size());
+      QCOMPARE(widget->parentWidget(),
+               parent.isEmpty() ? Form.get() : Form->findChild<QWidget*>(parent));
+      const ControlBox& box = control.Box;
+      QCOMPARE(widget->pos(), QPoint(box.Left, box.Top));
+      if (control.Kind == ControlKind::Label) {
+        QCOMPARE(widget->size(), widget->sizeHint());
+      } else {
+        QCOMPARE(widget->size(), QSize(box.Width, box.Height));
+      }
+      const QString caption = QString::fromUtf8(control.Caption.data(), control.Caption.size());
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), caption);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->isCheckable(), control.Group != 0 || control.Toggles);
+        QCOMPARE(button->isChecked(), down[control.Name]);
+        QCOMPARE(button->toolTip(), QString::fromUtf8(control.Tip.data(), control.Tip.size()));
+      } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), caption);
+      }
+      QVERIFY2(widget->isEnabled() == enabled[control.Name], qPrintable(name));
+      QCOMPARE(widget->focusPolicy() == Qt::NoFocus, control.Kind != ControlKind::Edit);
+    }
   }
 
   void enablingRuleFollowsTheWorkKind() {
