@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -104,12 +105,26 @@ void TForm1::BuildControls() {
   move(kForm1.Left, kForm1.Top);
   resize(kForm1.ClientWidth, kForm1.ClientHeight);
 
+  std::map<int, QButtonGroup*> groups;
+  auto* groupLook = new SpeedButtonStyle;
+  groupLook->setParent(this);
   QWidget* previousEdit = nullptr;
   for (const FormControl& control : FormControls()) {
     QWidget* parent = control.Parent.empty() ? this : Controls.at(control.Parent);
     QWidget* widget = MakeControl(control, parent);
     widget->setObjectName(FromView(control.Name));
     widget->setEnabled(control.Enabled);
+    if (control.Group != 0) {
+      QButtonGroup*& group = groups[control.Group];
+      if (group == nullptr) {
+        group = new QButtonGroup(this);
+        group->setExclusive(true);
+      }
+      auto* button = static_cast<QToolButton*>(widget);
+      button->setStyle(groupLook);
+      group->addButton(button);
+      button->setChecked(control.Down);
+    }
     // Only the edits take the keyboard; the arrow keys must never move the
     // slider, since during a run they step.
     if (control.Kind == ControlKind::Edit) {
@@ -210,21 +225,7 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
       auto* button = new QToolButton(parent);
       button->setText(caption);
       button->setGeometry(box.Left, box.Top, box.Width, box.Height);
-      if (control.Group != 0) {
-        auto [group, made] = Groups.try_emplace(control.Group, nullptr);
-        if (made) {
-          group->second = new QButtonGroup(this);
-          group->second->setExclusive(true);
-        }
-        if (GroupLook == nullptr) {
-          GroupLook = new SpeedButtonStyle;
-          GroupLook->setParent(this);
-        }
-        button->setCheckable(true);
-        button->setStyle(GroupLook);
-        group->second->addButton(button);
-        button->setChecked(control.Down);
-      }
+      button->setCheckable(control.Group != 0);
       return button;
     }
     case ControlKind::Edit: {

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -117,9 +116,6 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   CloseRequests Closing;
   // Every control of the form's table, by its name there.
   std::unordered_map<std::string_view, QWidget*> Controls;
-  std::map<int, QButtonGroup*> Groups;
-  // The sunken look of a group's down button, shared by every grouped button.
-  QStyle* GroupLook = nullptr;
   QShortcut* PauseKey;
   QShortcut* StepKey;
 };
