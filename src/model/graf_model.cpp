@@ -117,12 +117,18 @@ PictureBox GrafModel::LastChange() const { return Changed; }
 
 const TBitmap& GrafModel::Picture() const { return Shown; }
 
-void GrafModel::MouseDown(TMouseButton button, int x, int y, EditBoundary& boundary) {
-  Image1MouseDown(Store, State, Points, boundary, button, x, y);
+void GrafModel::MouseDown(TMouseButton button, int x, int y, PointerPlace place,
+                          EditBoundary& boundary) {
+  if (Gate.Press(button, place)) {
+    Image1MouseDown(Store, State, Points, boundary, button, x, y);
+  }
 }
 
-void GrafModel::MouseUp(TMouseButton button, int x, int y, EditBoundary& boundary) {
-  Image1MouseUp(Store, State, Points, boundary, button, x, y);
+void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
+                        EditBoundary& boundary) {
+  if (Gate.Release(button, place)) {
+    Image1MouseUp(Store, State, Points, boundary, button, x, y);
+  }
 }
 
 void GrafModel::Clear() { ClearGraph(Store); }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editing/mouse_editing.h"
+#include "editing/mouse_gate.h"
 #include "graph/graph_file.h"
 #include "graph/graph_store.h"
 #include "model/tick_record.h"
@@ -81,10 +82,12 @@ class GrafModel {
   const TBitmap& Picture() const;
   PictureBox LastChange() const;
 
-  // The mouse on the picture; the questions and the mid-edit redraw go
-  // through boundary.
-  void MouseDown(TMouseButton button, int x, int y, EditBoundary& boundary);
-  void MouseUp(TMouseButton button, int x, int y, EditBoundary& boundary);
+  // The mouse, as the front end saw it: every press and release on the
+  // picture, and every release of a button pressed there, wherever it
+  // happened. Which of them edit is the model's rule (MouseGate); the
+  // questions and the mid-edit redraw go through boundary.
+  void MouseDown(TMouseButton button, int x, int y, PointerPlace place, EditBoundary& boundary);
+  void MouseUp(TMouseButton button, int x, int y, PointerPlace place, EditBoundary& boundary);
   // "Очистить": empties the graph (the host redraws).
   void Clear();
 
@@ -97,6 +100,7 @@ class GrafModel {
   GraphStore Store;
   SearchState State;
   MousePoints Points;
+  MouseGate Gate;
   TImageList Glyphs;
   TBitmap Shown;
   // How the picture in Shown looks; none before the first Redraw.

@@ -6,10 +6,6 @@
 
 namespace grafwalk {
 
-inline constexpr const char* kDoneMessage = "Работа окончена!";
-inline constexpr int kFirstTickInterval = 1;  // ms: the set-up arms the timer with this
-inline constexpr int kTickInterval = 5;       // ms: every tick sets this
-
 // Whether a run has been set up and has not finished: a tick has a step to make.
 bool IsRunning(const SearchState& state);
 

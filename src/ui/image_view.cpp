@@ -49,26 +49,24 @@ void TImageView::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, Shown);
 }
 
+PointerPlace TImageView::PlaceOf(const QPoint& at) const {
+  return rect().contains(at) ? PointerPlace::OverPicture : PointerPlace::Outside;
+}
+
 void TImageView::mousePressEvent(QMouseEvent* event) {
   const std::optional<TMouseButton> button = ButtonOf(event->button());
   if (button && OnMouseDown) {
     const QPoint at = event->position().toPoint();
-    OnMouseDown(*button, at.x(), at.y());
+    OnMouseDown(*button, at.x(), at.y(), PlaceOf(at));
   }
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {
   const std::optional<TMouseButton> button = ButtonOf(event->button());
-  if (!button || !OnMouseUp) {
-    return;
+  if (button && OnMouseUp) {
+    const QPoint at = event->position().toPoint();
+    OnMouseUp(*button, at.x(), at.y(), PlaceOf(at));
   }
-  const QPoint at = event->position().toPoint();
-  // The picture holds the mouse from a left press to its release; the other
-  // buttons count only when they are let go over the picture.
-  if (*button != TMouseButton::mbLeft && !rect().contains(at)) {
-    return;
-  }
-  OnMouseUp(*button, at.x(), at.y());
 }
 
 }  // namespace grafwalk

@@ -5,15 +5,17 @@
 #include <functional>
 
 #include "editing/mouse_editing.h"
+#include "editing/mouse_gate.h"
 
 namespace grafwalk {
 
 // The drawing surface: shows the last picture handed to it, straight from
-// that picture's own memory, and reports presses and releases in picture
-// coordinates.
+// that picture's own memory, and reports every press and release it gets, in
+// picture coordinates and saying whether it was over the picture; which of
+// them count is the model's rule.
 class TImageView : public QWidget {
  public:
-  using MouseHandler = std::function<void(TMouseButton, int x, int y)>;
+  using MouseHandler = std::function<void(TMouseButton, int x, int y, PointerPlace)>;
 
   explicit TImageView(QWidget* parent);
 
@@ -32,6 +34,8 @@ class TImageView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  PointerPlace PlaceOf(const QPoint& at) const;
+
   QImage Shown;
 };
 

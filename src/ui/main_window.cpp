@@ -1,21 +1,25 @@
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
 #include <QSettings>
 #include <QStyle>
-#include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <optional>
+#include <variant>
 
 #include "graph/graph_file.h"
+#include "model/run_pace.h"
 #include "picture/graf_refresh.h"
 #include "qtimage/bitmap_image.h"
-#include "search/run_pace.h"
-#include "search/run_setup.h"
 #include "ui/dialogs.h"
 #include "ui/speed_button_style.h"
 
@@ -23,70 +27,42 @@ namespace grafwalk {
 
 namespace {
 
-constexpr int kClientWidth = 729;
-constexpr int kClientHeight = 353;
-
-QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height) {
+QFrame* MakePanel(QWidget* parent) {
   auto* panel = new QFrame(parent);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(1);
-  panel->setGeometry(left, top, width, height);
   return panel;
 }
 
-QLabel* MakeLabel(QWidget* parent, int left, int top, const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
+QSlider* MakeTrackBar(QWidget* parent) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(0, static_cast<int>(kPaceSteps.size()) - 1);
+  slider->setPageStep(1);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(1);
+  return slider;
 }
 
-QToolButton* MakeSpeedButton(QWidget* parent, int left, int top, const char* text,
-                             bool checkable) {
-  auto* button = new QToolButton(parent);
-  button->setText(QString::fromUtf8(text));
-  button->setGeometry(left, top, 121, 22);
-  button->setCheckable(checkable);
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
+QStyle::StandardPixmap IconOf(ControlIcon icon) {
+  return icon == ControlIcon::Pause ? QStyle::SP_MediaPause : QStyle::SP_MediaSkipForward;
 }
 
-void Group(QWidget* owner, QToolButton* first, QToolButton* second) {
-  auto* group = new QButtonGroup(owner);
-  group->setExclusive(true);
-  group->addButton(first);
-  group->addButton(second);
-}
-
-QLineEdit* MakeEdit(QWidget* parent, int left, int top, const char* text) {
-  auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
-  edit->setGeometry(left, top, 121, 21);
-  return edit;
-}
-
-QToolButton* MakeIconButton(QWidget* parent, int left, int top, QStyle::StandardPixmap icon,
-                            const char* tip) {
-  auto* button = new QToolButton(parent);
-  button->setGeometry(left, top, 22, 22);
-  button->setIcon(parent->style()->standardIcon(icon, nullptr, button));
-  button->setIconSize(QSize(16, 16));
-  button->setToolTip(QString::fromUtf8(tip));
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The pace belongs to the user, not to the graph: it is kept in the user's
 // settings, never in the graph file.
 QString PaceKey() { return QStringLiteral("Pace"); }
 
-int StoredPacePosition() {
+std::optional<std::int64_t> StoredPace() {
   const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
   if (settings.status() != QSettings::NoError) {
-    return kDefaultPacePosition;
+    return std::nullopt;
   }
   bool number = false;
   const qlonglong milliseconds = settings.value(PaceKey()).toLongLong(&number);
-  return number ? NearestPacePosition(milliseconds) : kDefaultPacePosition;
+  return number ? std::optional<std::int64_t>(milliseconds) : std::nullopt;
 }
 
 void StorePace(int milliseconds) {
@@ -129,106 +105,165 @@ TForm1::TForm1(std::string executableFolder, std::vector<std::string> arguments)
 TForm1::~TForm1() { Image1->SetPicture(QImage(), QRect()); }
 
 void TForm1::BuildControls() {
-  setWindowTitle(QStringLiteral("Form1"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
+  setWindowTitle(FromView(kForm1.Caption));
+  QFont font(FromView(kForm1.FontFamily));
+  font.setPixelSize(kForm1.FontPixels);
   font.setStyleHint(QFont::SansSerif);
   setFont(font);
-  move(191, 130);
-  resize(kClientWidth, kClientHeight);
+  move(kForm1.Left, kForm1.Top);
+  resize(kForm1.ClientWidth, kForm1.ClientHeight);
 
-  Image1 = new TImageView(this);
-  Image1->setGeometry(8, 8, kPictureWidth, kPictureHeight);
-  Image1->OnMouseDown = [this](TMouseButton b, int x, int y) { Image1MouseDown(b, x, y); };
-  Image1->OnMouseUp = [this](TMouseButton b, int x, int y) { Image1MouseUp(b, x, y); };
-
-  Panel1 = MakePanel(this, 448, 8, 273, 57);
-  Label3 = MakeLabel(Panel1, 8, 8, "Работа");
-  SpeedButton1 = MakeSpeedButton(Panel1, 8, 24, "Обход графа", true);
-  SpeedButton2 = MakeSpeedButton(Panel1, 144, 24, "Поиск пути", true);
-  Group(this, SpeedButton1, SpeedButton2);
-  SpeedButton1->setChecked(true);
-
-  Panel2 = MakePanel(this, 448, 72, 273, 57);
-  Label4 = MakeLabel(Panel2, 8, 8, "Способ");
-  SpeedButton3 = MakeSpeedButton(Panel2, 8, 24, "В глубину", true);
-  SpeedButton4 = MakeSpeedButton(Panel2, 144, 24, "В ширину", true);
-  Group(this, SpeedButton3, SpeedButton4);
-  SpeedButton3->setChecked(true);
-
-  Panel3 = MakePanel(this, 448, 136, 273, 57);
-  Label5 = MakeLabel(Panel3, 8, 8, "Поиск пути");
-  SpeedButton5 = MakeSpeedButton(Panel3, 8, 24, "По длине дуг", true);
-  SpeedButton6 = MakeSpeedButton(Panel3, 144, 24, "По числу вершин", true);
-  Group(this, SpeedButton5, SpeedButton6);
-  SpeedButton5->setChecked(true);
-  Label5->setEnabled(false);
-  SpeedButton5->setEnabled(false);
-  SpeedButton6->setEnabled(false);
+  std::map<int, QButtonGroup*> groups;
   auto* groupLook = new SpeedButtonStyle;
   groupLook->setParent(this);
-  for (QToolButton* button :
-       {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
-    button->setStyle(groupLook);
+  QWidget* previousEdit = nullptr;
+  for (const FormControl& control : FormControls()) {
+    QWidget* parent = control.Parent.empty() ? this : Controls.at(control.Parent);
+    QWidget* widget = MakeControl(control, parent);
+    widget->setObjectName(FromView(control.Name));
+    widget->setEnabled(control.Enabled);
+    if (control.Group != 0) {
+      QButtonGroup*& group = groups[control.Group];
+      if (group == nullptr) {
+        group = new QButtonGroup(this);
+        group->setExclusive(true);
+      }
+      auto* button = static_cast<QToolButton*>(widget);
+      button->setStyle(groupLook);
+      group->addButton(button);
+      button->setChecked(control.Down);
+    }
+    // Only the edits take the keyboard; the arrow keys must never move the
+    // slider, since during a run they step.
+    if (control.Kind == ControlKind::Edit) {
+      if (previousEdit != nullptr) {
+        setTabOrder(previousEdit, widget);
+      }
+      previousEdit = widget;
+    } else {
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
+    Controls.emplace(control.Name, widget);
   }
-
-  Panel4 = MakePanel(this, 448, 200, 273, 57);
-  Label1 = MakeLabel(Panel4, 8, 8, "Начальная точка");
-  Label2 = MakeLabel(Panel4, 144, 8, "Конечная точка");
-  Edit1 = MakeEdit(Panel4, 8, 24, "1");
-  Edit2 = MakeEdit(Panel4, 144, 24, "8");
-  Label2->setEnabled(false);
-  Edit2->setEnabled(false);
-
-  Panel5 = MakePanel(this, 448, 264, 273, 41);
-  SpeedButton7 = MakeSpeedButton(Panel5, 8, 8, "Работа", false);
-  SpeedButton8 = MakeSpeedButton(Panel5, 144, 8, "Очистить", false);
-
-  Panel6 = MakePanel(this, 448, 312, 273, 33);
-  Label6 = MakeLabel(Panel6, 8, 10, "Темп");
-  TrackBar1 = new QSlider(Qt::Horizontal, Panel6);
-  TrackBar1->setGeometry(40, 6, 121, 22);
-  TrackBar1->setRange(0, static_cast<int>(kPaceSteps.size()) - 1);
-  TrackBar1->setPageStep(1);
-  TrackBar1->setTickPosition(QSlider::TicksBelow);
-  TrackBar1->setTickInterval(1);
-  TrackBar1->setValue(StoredPacePosition());
-  Label7 = MakeLabel(Panel6, 167, 10, PaceLabel(TrackBar1->value()).c_str());
-  SpeedButton9 = MakeIconButton(Panel6, 216, 6, QStyle::SP_MediaPause, "Пауза (пробел)");
-  SpeedButton9->setCheckable(true);
-  SpeedButton10 = MakeIconButton(Panel6, 243, 6, QStyle::SP_MediaSkipForward, "Шаг (→)");
-  SpeedButton9->setEnabled(false);
-  SpeedButton10->setEnabled(false);
-
-  // Only the edits take the keyboard; the arrow keys must never move the
-  // slider, since during a run they step.
-  for (QWidget* widget : DescribedForm() + QList<QWidget*>{Panel6, TrackBar1}) {
-    widget->setFocusPolicy(Qt::NoFocus);
-  }
-  setTabOrder(Edit1, Edit2);
+  Bind(Image1, "Image1");
+  Bind(Panel1, "Panel1");
+  Bind(SpeedButton1, "SpeedButton1");
+  Bind(SpeedButton2, "SpeedButton2");
+  Bind(Panel2, "Panel2");
+  Bind(SpeedButton3, "SpeedButton3");
+  Bind(SpeedButton4, "SpeedButton4");
+  Bind(Panel3, "Panel3");
+  Bind(SpeedButton5, "SpeedButton5");
+  Bind(SpeedButton6, "SpeedButton6");
+  Bind(Panel4, "Panel4");
+  Bind(Edit1, "Edit1");
+  Bind(Label1, "Label1");
+  Bind(Edit2, "Edit2");
+  Bind(Label2, "Label2");
+  Bind(Label3, "Label3");
+  Bind(Label4, "Label4");
+  Bind(Label5, "Label5");
+  Bind(Panel5, "Panel5");
+  Bind(SpeedButton7, "SpeedButton7");
+  Bind(SpeedButton8, "SpeedButton8");
+  Bind(Panel6, "Panel6");
+  Bind(Label6, "Label6");
+  Bind(TrackBar1, "TrackBar1");
+  Bind(Label7, "Label7");
+  Bind(SpeedButton9, "SpeedButton9");
+  Bind(SpeedButton10, "SpeedButton10");
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
-  Timer1->setInterval(1000);
-
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
-  connect(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
-  connect(SpeedButton9, &QToolButton::toggled, this, [this](bool down) { SpeedButton9Toggle(down); });
-  connect(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
+  Timer1->setInterval(kBuiltTimerInterval);
 
   // What a presenter's remote sends. Live only during a run, so that outside
   // one the edits keep these keys.
   PauseKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
   PauseKey->setAutoRepeat(false);
   StepKey = new QShortcut(QKeySequence(Qt::Key_Right), this);
-  PauseKey->setEnabled(false);
-  StepKey->setEnabled(false);
+  Carry(Playback.Begin(StoredPace()));
+
+  Image1->OnMouseDown = [this](TMouseButton b, int x, int y, PointerPlace place) {
+    Image1MouseDown(b, x, y, place);
+  };
+  Image1->OnMouseUp = [this](TMouseButton b, int x, int y, PointerPlace place) {
+    Image1MouseUp(b, x, y, place);
+  };
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton7, &QToolButton::clicked, this,
+          [this] { Play([this] { return Playback.OnStart(*this); }); });
+  connect(SpeedButton8, &QToolButton::clicked, this, [this] { SpeedButton8Click(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Play([this] { return Playback.OnTimer(); }); });
+  connect(TrackBar1, &QSlider::valueChanged, this,
+          [this](int position) { Play([this, position] { return Playback.OnPace(position); }); });
+  connect(SpeedButton9, &QToolButton::toggled, this,
+          [this](bool down) { Play([this, down] { return Playback.OnPause(down); }); });
+  connect(SpeedButton10, &QToolButton::clicked, this,
+          [this] { Play([this] { return Playback.OnStep(); }); });
   connect(PauseKey, &QShortcut::activated, this, [this] { SpeedButton9->toggle(); });
-  connect(StepKey, &QShortcut::activated, this, [this] { SpeedButton10Click(); });
+  connect(StepKey, &QShortcut::activated, this,
+          [this] { Play([this] { return Playback.OnStep(); }); });
+}
+
+// The Qt side of each kind of control; place, caption and state come from
+// the table.
+QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
+  const ControlBox& box = control.Box;
+  const QString caption = FromView(control.Caption);
+  switch (control.Kind) {
+    case ControlKind::Picture: {
+      auto* view = new TImageView(parent);
+      view->setGeometry(box.Left, box.Top, box.Width, box.Height);
+      return view;
+    }
+    case ControlKind::Panel: {
+      QFrame* panel = MakePanel(parent);
+      panel->setGeometry(box.Left, box.Top, box.Width, box.Height);
+      return panel;
+    }
+    case ControlKind::Label: {
+      auto* label = new QLabel(caption, parent);
+      label->move(box.Left, box.Top);
+      label->adjustSize();
+      return label;
+    }
+    case ControlKind::SpeedButton: {
+      auto* button = new QToolButton(parent);
+      button->setText(caption);
+      button->setGeometry(box.Left, box.Top, box.Width, box.Height);
+      button->setCheckable(control.Group != 0);
+      return button;
+    }
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(caption, parent);
+      edit->setGeometry(box.Left, box.Top, box.Width, box.Height);
+      return edit;
+    }
+    case ControlKind::TrackBar: {
+      QSlider* slider = MakeTrackBar(parent);
+      slider->setGeometry(box.Left, box.Top, box.Width, box.Height);
+      return slider;
+    }
+    case ControlKind::IconButton: {
+      auto* button = new QToolButton(parent);
+      button->setGeometry(box.Left, box.Top, box.Width, box.Height);
+      button->setIcon(parent->style()->standardIcon(IconOf(control.Icon), nullptr, button));
+      button->setIconSize(QSize(16, 16));
+      button->setToolTip(FromView(control.Tip));
+      button->setCheckable(control.Toggles);
+      button->setChecked(control.Down);
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+template <typename Widget>
+void TForm1::Bind(Widget*& member, std::string_view name) {
+  member = dynamic_cast<Widget*>(Controls.at(name));
+  assert(member != nullptr);
 }
 
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
@@ -242,8 +277,7 @@ void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string
   if (Model.LoadFile(path).Status == LoadStatus::Unreadable) {
     ShowErrorBox(this, "Unable to read " + path);
   }
-  SpeedButton2->setChecked(true);
-  SpeedButton1Click();
+  Apply(FormStart());
   GrafRefresh();
 }
 
@@ -297,42 +331,15 @@ void TForm1::closeEvent(QCloseEvent* event) { Closing.Decide(event); }
 
 void TForm1::CloseForSignal() { Closing.Request(CloseCause::Signal); }
 
-void TForm1::Image1MouseDown(TMouseButton button, int x, int y) {
-  Guarded(this, [&] { Model.MouseDown(button, x, y, *this); });
+void TForm1::Image1MouseDown(TMouseButton button, int x, int y, PointerPlace place) {
+  Guarded(this, [&] { Model.MouseDown(button, x, y, place, *this); });
 }
 
-void TForm1::Image1MouseUp(TMouseButton button, int x, int y) {
-  Guarded(this, [&] { Model.MouseUp(button, x, y, *this); });
+void TForm1::Image1MouseUp(TMouseButton button, int x, int y, PointerPlace place) {
+  Guarded(this, [&] { Model.MouseUp(button, x, y, place, *this); });
 }
 
-void TForm1::SpeedButton1Click() {
-  const bool pathSearch = SpeedButton2->isChecked();
-  SpeedButton5->setEnabled(pathSearch);
-  SpeedButton6->setEnabled(pathSearch);
-  Label2->setEnabled(pathSearch);
-  Label5->setEnabled(pathSearch);
-  Edit2->setEnabled(pathSearch);
-}
-
-void TForm1::SpeedButton7Click() {
-  Guarded(this, [&] {
-    RunInputs inputs;
-    inputs.Task = SpeedButton1->isChecked() ? RunTask::Traversal : RunTask::PathSearch;
-    inputs.Order = SpeedButton3->isChecked() ? RunOrder::DepthFirst : RunOrder::BreadthFirst;
-    inputs.Criterion = SpeedButton5->isChecked() ? PathCriterion::ByArcLength
-                                                 : PathCriterion::ByVertexCount;
-    inputs.StartText = Edit1->text().toStdString();
-    inputs.EndText = Edit2->text().toStdString();
-    RunButtonClick(Model, inputs, *this);
-  });
-  UpdatePacePanel();
-}
-
-void TForm1::Timer1Timer() {
-  Ticking = true;
-  Guarded(this, [&] { RunTimerTick(Model, *this); });
-  Ticking = false;
-}
+void TForm1::SpeedButton1Click() { Apply(EnablingRule(*this)); }
 
 void TForm1::SpeedButton8Click() {
   Guarded(this, [&] {
@@ -341,86 +348,87 @@ void TForm1::SpeedButton8Click() {
   });
 }
 
-int TForm1::Pace() const { return kPaceSteps[static_cast<std::size_t>(TrackBar1->value())]; }
+template <typename Event>
+void TForm1::Play(Event&& event) {
+  Guarded(this, [&] { Carry(event()); });
+}
 
-void TForm1::TrackBar1Change() {
-  Label7->setText(QString::fromStdString(PaceLabel(TrackBar1->value())));
-  Label7->adjustSize();
-  StorePace(Pace());
-  if (Model.Running()) {
-    ApplyTimerInterval();
+void TForm1::Carry(const PlayerStep& step) {
+  for (const HostAction& action : step.Actions) {
+    if (const auto* arm = std::get_if<grafwalk::ArmTimer>(&action)) {
+      ArmTimer(arm->Milliseconds);
+    } else if (std::holds_alternative<StopTimer>(action)) {
+      Timer1->stop();
+    } else if (const auto* form = std::get_if<grafwalk::SetFormEnabled>(&action)) {
+      SetFormEnabled(form->Enabled);
+    } else if (const auto* picture = std::get_if<grafwalk::ShowPicture>(&action)) {
+      ShowPicture(picture->Changed);
+    } else if (const auto* message = std::get_if<ShowMessage>(&action)) {
+      ShowMessageBox(this, message->Text);
+    } else if (const auto* change = std::get_if<ControlChange>(&action)) {
+      Apply(*change);
+    } else if (const auto* pace = std::get_if<KeepPace>(&action)) {
+      StorePace(pace->Milliseconds);
+    } else if (const auto* keys = std::get_if<SetRunKeys>(&action)) {
+      PauseKey->setEnabled(keys->Live);
+      StepKey->setEnabled(keys->Live);
+    }
   }
 }
 
-void TForm1::SpeedButton9Toggle(bool paused) {
-  if (paused) {
-    Timer1->stop();
-  } else if (Model.Running()) {
-    Timer1->start();
+void TForm1::Apply(const ControlChange& change) {
+  QWidget* widget = Controls.at(change.Name);
+  if (change.Down) {
+    static_cast<QAbstractButton*>(widget)->setChecked(*change.Down);
+  }
+  if (change.Enabled) {
+    widget->setEnabled(*change.Enabled);
+  }
+  if (change.Caption) {
+    auto* label = static_cast<QLabel*>(widget);
+    label->setText(QString::fromStdString(*change.Caption));
+    label->adjustSize();
+  }
+  if (change.Position) {
+    static_cast<QSlider*>(widget)->setValue(*change.Position);
   }
 }
 
-// The step is the very tick the timer would have run next.
-void TForm1::SpeedButton10Click() {
-  if (Model.Running() && SpeedButton9->isChecked()) {
-    Timer1Timer();
+void TForm1::Apply(const std::vector<ControlChange>& changes) {
+  for (const ControlChange& change : changes) {
+    Apply(change);
   }
 }
 
-// Outside a run the pause is off and neither button nor key does anything.
-void TForm1::UpdatePacePanel() {
-  const bool running = Model.Running();
-  if (!running) {
-    SpeedButton9->setChecked(false);
-  }
-  SpeedButton9->setEnabled(running);
-  SpeedButton10->setEnabled(running);
-  PauseKey->setEnabled(running);
-  StepKey->setEnabled(running);
-}
-
-void TForm1::ApplyTimerInterval() {
-  // The pace spaces the ticks after the first: it holds from the first tick
-  // on, which clears the first-tick mark.
-  const bool paced = Ticking || Timer1Tag == 0;
-  const int wait = paced ? std::max(DriverInterval, Pace()) : DriverInterval;
-  if (Timer1->interval() != wait) {
-    Timer1->setInterval(wait);
-  }
-}
-
-int TForm1::TimerTag() const { return Timer1Tag; }
-
-void TForm1::SetTimerTag(int tag) { Timer1Tag = tag; }
-
-void TForm1::SetTimerInterval(int milliseconds) {
-  DriverInterval = milliseconds;
-  ApplyTimerInterval();
-}
-
-void TForm1::SetTimerEnabled(bool enabled) {
-  if (enabled && !Timer1->isActive()) {
-    Timer1->start();
-  } else if (!enabled) {
-    Timer1->stop();
-  }
-}
-
-QList<QWidget*> TForm1::DescribedForm() const {
-  return {Image1, Panel1, Panel2, Panel3, Panel4, Panel5};
-}
-
-// The described form goes deaf during a run, but the pace panel must not.
 void TForm1::SetFormEnabled(bool enabled) {
-  for (QWidget* widget : DescribedForm()) {
-    widget->setEnabled(enabled);
-  }
-  if (enabled) {
-    UpdatePacePanel();
+  for (std::string_view name : RunDisabledControls()) {
+    Controls.at(name)->setEnabled(enabled);
   }
 }
 
-void TForm1::ShowMessage(const std::string& text) { ShowMessageBox(this, text); }
+// Setting the spacing a running timer already has would start its wait again.
+void TForm1::ArmTimer(int milliseconds) {
+  if (Timer1->interval() != milliseconds) {
+    Timer1->setInterval(milliseconds);
+  }
+  if (!Timer1->isActive()) {
+    Timer1->start();
+  }
+}
+
+void TForm1::ShowPicture(const PictureBox& changed) {
+  Image1->SetPicture(BitmapImage(Model.Picture()),
+                     QRect(changed.Left, changed.Top, changed.Right - changed.Left,
+                           changed.Bottom - changed.Top));
+}
+
+bool TForm1::IsDown(std::string_view name) const {
+  return static_cast<const QAbstractButton*>(Controls.at(name))->isChecked();
+}
+
+std::string TForm1::Text(std::string_view name) const {
+  return static_cast<const QLineEdit*>(Controls.at(name))->text().toStdString();
+}
 
 bool TForm1::AskYesNo(const std::string& text, const std::string& caption) {
   return AskYesNoBox(this, text, caption);

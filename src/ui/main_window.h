@@ -9,25 +9,30 @@
 #include <QToolButton>
 #include <QWidget>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "editing/mouse_editing.h"
 #include "graph/graph_file.h"
 #include "graph/graph_store.h"
+#include "model/form_table.h"
 #include "model/graf_model.h"
+#include "model/run_player.h"
 #include "search/search_tree.h"
 #include "ui/close_requests.h"
 #include "ui/close_signals.h"
 #include "ui/image_view.h"
-#include "ui/run_host.h"
 
 class QButtonGroup;
 
 namespace grafwalk {
 
 // The program's one window. It owns the model (graph, run, mouse points and
-// picture) and the timer, and turns Qt's events into calls on the model.
-class TForm1 : public QWidget, private RunHost, private EditBoundary {
+// picture), the run's player and the timer, builds its controls from the
+// form's table, turns Qt's events into calls on the model and the player, and
+// carries out what they answer.
+class TForm1 : public QWidget, private FormReader, private EditBoundary {
  public:
   // place and arguments (those left after Qt took its own) choose the graph
   // file. The terminations, when given, are handed to the window before its
@@ -66,7 +71,6 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   QToolButton* SpeedButton9;
   QToolButton* SpeedButton10;
   QTimer* Timer1;
-  int Timer1Tag = 0;
 
   void GrafRefresh() override;
 
@@ -74,8 +78,9 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   const SearchState& Search() const { return Model.Search(); }
   const std::string& IniFileName() const { return Model.FileName(); }
   bool Running() const { return Model.Running(); }
+  const RunPlayer& Player() const { return Playback; }
   // The chosen spacing of a run's ticks after the first, in milliseconds.
-  int Pace() const;
+  int Pace() const { return Playback.Pace(); }
 
   // A termination signal's close request. It closes any open box unanswered
   // and saves as every close does, but a save that fails or that would write
@@ -91,37 +96,36 @@ class TForm1 : public QWidget, private RunHost, private EditBoundary {
   void FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments);
   bool FormCloseQuery(CloseCause cause);
   bool AskCloseWithoutSaving();
-  void Image1MouseDown(TMouseButton button, int x, int y);
-  void Image1MouseUp(TMouseButton button, int x, int y);
+  QWidget* MakeControl(const FormControl& control, QWidget* parent);
+  template <typename Widget>
+  void Bind(Widget*& member, std::string_view name);
+  void Image1MouseDown(TMouseButton button, int x, int y, PointerPlace place);
+  void Image1MouseUp(TMouseButton button, int x, int y, PointerPlace place);
   void SpeedButton1Click();
-  void SpeedButton7Click();
-  void Timer1Timer();
   void SpeedButton8Click();
-  void TrackBar1Change();
-  void SpeedButton9Toggle(bool paused);
-  void SpeedButton10Click();
-  void UpdatePacePanel();
-  void ApplyTimerInterval();
-  // Image1 and Panel1 to Panel5: what the run makes deaf.
-  QList<QWidget*> DescribedForm() const;
+  // Asks the player for a step, and carries it out.
+  template <typename Event>
+  void Play(Event&& event);
+  void Carry(const PlayerStep& step);
+  void Apply(const ControlChange& change);
+  void Apply(const std::vector<ControlChange>& changes);
+  void SetFormEnabled(bool enabled);
+  void ArmTimer(int milliseconds);
+  void ShowPicture(const PictureBox& changed);
 
-  // RunHost
-  int TimerTag() const override;
-  void SetTimerTag(int tag) override;
-  void SetTimerInterval(int milliseconds) override;
-  void SetTimerEnabled(bool enabled) override;
-  void SetFormEnabled(bool enabled) override;
-  void ShowMessage(const std::string& text) override;
+  // FormReader
+  bool IsDown(std::string_view name) const override;
+  std::string Text(std::string_view name) const override;
   // EditBoundary
   bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   GrafModel Model;
+  RunPlayer Playback{Model};
   CloseRequests Closing;
+  // Every control of the form's table, by its name there.
+  std::unordered_map<std::string_view, QWidget*> Controls;
   QShortcut* PauseKey;
   QShortcut* StepKey;
-  // The spacing the run asked for last; the pace only ever lengthens it.
-  int DriverInterval = 0;
-  bool Ticking = false;
 };
 
 }  // namespace grafwalk

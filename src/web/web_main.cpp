@@ -16,8 +16,8 @@
 #include "model/graf_model.h"
 #include "picture/graf_refresh.h"
 #include "platform/int_conv.h"
-#include "search/run_driver.h"
-#include "search/run_pace.h"
+#include "model/run_pace.h"
+#include "model/run_player.h"
 
 // What the page offers, through the object main.js passes in as Module.page.
 // Texts cross as UTF-8; a text coming back from the page is malloc'ed for the
@@ -115,13 +115,13 @@ class TWebForm final : private EditBoundary {
 
   void Image1MouseDown(int domButton, int x, int y) {
     if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
-      Model.MouseDown(*button, x, y, *this);
+      Model.MouseDown(*button, x, y, PointerPlace::OverPicture, *this);
     }
   }
 
   void Image1MouseUp(int domButton, int x, int y) {
     if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
-      Model.MouseUp(*button, x, y, *this);
+      Model.MouseUp(*button, x, y, PointerPlace::OverPicture, *this);
     }
   }
 

@@ -157,8 +157,8 @@ TEST(GrafModel, FileIsReadAtLoadAndWrittenAtSave) {
   EXPECT_EQ(model.Graph().Top[1], TPair{}) << "a missing file is the empty graph";
 
   YesEditor editor;
-  model.MouseDown(TMouseButton::mbLeft, 70, 80, editor);
-  model.MouseUp(TMouseButton::mbLeft, 70, 80, editor);
+  model.MouseDown(TMouseButton::mbLeft, 70, 80, PointerPlace::OverPicture, editor);
+  model.MouseUp(TMouseButton::mbLeft, 70, 80, PointerPlace::OverPicture, editor);
   ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   EXPECT_NE(test::ReadFile(file).find("value1=70"), std::string::npos);
   GrafModel again;
@@ -233,8 +233,8 @@ TEST(GrafModel, FileUnreadableAtTheReadIsNeverWrittenOver) {
     GrafModel model;
     ASSERT_EQ(model.LoadFile(file).Status, LoadStatus::Unreadable);
     YesEditor editor;
-    model.MouseDown(TMouseButton::mbLeft, 70, 80, editor);
-    model.MouseUp(TMouseButton::mbLeft, 70, 80, editor);
+    model.MouseDown(TMouseButton::mbLeft, 70, 80, PointerPlace::OverPicture, editor);
+    model.MouseUp(TMouseButton::mbLeft, 70, 80, PointerPlace::OverPicture, editor);
     std::filesystem::remove_all(file);
     test::WriteFile(file, small);
 
@@ -428,12 +428,12 @@ TEST(GrafModel, RedrawOfWhatChangedGivesTheWholePicture) {
         const TMouseButton button = random() % 2 ? TMouseButton::mbLeft : TMouseButton::mbRight;
         const int x = static_cast<int>(random() % kPictureWidth);
         const int y = static_cast<int>(random() % kPictureHeight);
-        model.MouseDown(button, x, y, editor);
+        model.MouseDown(button, x, y, PointerPlace::OverPicture, editor);
         when = "graph " + std::to_string(graph) + " run " + std::to_string(run) + " press " +
                std::to_string(edit);
         check();
         model.MouseUp(button, static_cast<int>(random() % kPictureWidth),
-                      static_cast<int>(random() % kPictureHeight), editor);
+                      static_cast<int>(random() % kPictureHeight), PointerPlace::OverPicture, editor);
         when = "graph " + std::to_string(graph) + " run " + std::to_string(run) + " release " +
                std::to_string(edit);
         check();
@@ -465,9 +465,9 @@ TEST(GrafModel, MouseEditsAskThroughTheBoundary) {
   GrafModel model;
   model.LoadText(test::GraphIni(test::Square({{1, 2}})));
   YesEditor editor;
-  model.MouseDown(TMouseButton::mbLeft, 100, 100, editor);
+  model.MouseDown(TMouseButton::mbLeft, 100, 100, PointerPlace::OverPicture, editor);
   EXPECT_EQ(model.Graph().Selected, 1);
-  model.MouseUp(TMouseButton::mbLeft, 100, 100, editor);
+  model.MouseUp(TMouseButton::mbLeft, 100, 100, PointerPlace::OverPicture, editor);
   EXPECT_EQ(editor.Questions, std::vector<std::string>{kDeleteVertexQuestion});
   EXPECT_EQ(model.Graph().Top[1], TPair{});
   EXPECT_EQ(model.Graph().Arc[1], TPair{});
@@ -499,8 +499,8 @@ TEST(GrafModel, RefusedStartLeavesThePictureAlone) {
             SetupResult::BadEnd);
   EXPECT_FALSE(model.Running());
   EXPECT_TRUE(model.Redraw() == result);
-  model.MouseDown(TMouseButton::mbLeft, 350, 300, editor);
-  model.MouseUp(TMouseButton::mbLeft, 350, 300, editor);
+  model.MouseDown(TMouseButton::mbLeft, 350, 300, PointerPlace::OverPicture, editor);
+  model.MouseUp(TMouseButton::mbLeft, 350, 300, PointerPlace::OverPicture, editor);
   EXPECT_EQ(model.Search().RunState, TRunState::rsIdle);
   EXPECT_EQ(model.Graph().Top[5], TPair{}) << "the dismissing click adds nothing";
   EXPECT_TRUE(model.Redraw() == plain);
@@ -509,8 +509,8 @@ TEST(GrafModel, RefusedStartLeavesThePictureAlone) {
   EXPECT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "7", "")),
             SetupResult::BadStart);
   EXPECT_TRUE(model.Redraw() == plain);
-  model.MouseDown(TMouseButton::mbLeft, 350, 300, editor);
-  model.MouseUp(TMouseButton::mbLeft, 350, 300, editor);
+  model.MouseDown(TMouseButton::mbLeft, 350, 300, PointerPlace::OverPicture, editor);
+  model.MouseUp(TMouseButton::mbLeft, 350, 300, PointerPlace::OverPicture, editor);
   EXPECT_EQ(model.Graph().Top[5], (TPair{350, 300})) << "the next click edits";
 }
 

@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
 #include "graph/graph_file.h"
+#include "model/form_table.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 #include "ui/close_signals.h"
@@ -184,7 +186,7 @@ class FormTest : public QObject {
     QCOMPARE(Form->Edit2->text(), QStringLiteral("8"));
     QVERIFY(!Form->Timer1->isActive());
     QCOMPARE(Form->Timer1->interval(), 1000);
-    QCOMPARE(Form->Timer1Tag, 0);
+    QVERIFY(!Form->Player().FirstTickDue());
     QCOMPARE(Form->IniFileName(), File.toStdString());
 
     const std::pair<QWidget*, QRect> layout[] = {
@@ -216,6 +218,54 @@ class FormTest : public QObject {
     QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
     QCOMPARE(Shown(*Form, 130, 100), 0x000000u);
     QCOMPARE(Shown(*Form, 0, 0), 0x000000u);
+  }
+
+  // Every control of the form's table is a widget of that name, in its
+  // parent, at its place, with its caption and in its state after the start.
+  void everyControlIsBuiltFromTheTable() {
+    Open("");
+    std::map<std::string_view, bool> enabled;
+    std::map<std::string_view, bool> down;
+    for (const FormControl& control : FormControls()) {
+      enabled[control.Name] = control.Enabled;
+      down[control.Name] = control.Down;
+    }
+    for (const ControlChange& change : FormStart()) {
+      if (change.Enabled) {
+        enabled[change.Name] = *change.Enabled;
+      }
+      if (change.Down) {
+        down[change.Name] = *change.Down;
+      }
+    }
+    for (const FormControl& control : FormControls()) {
+      const QString name = QString::fromUtf8(control.Name.data(), control.Name.size());
+      auto* widget = Form->findChild<QWidget*>(name);
+      QVERIFY2(widget != nullptr, qPrintable(name));
+      const QString parent = QString::fromUtf8(control.Parent.data(), control.Parent.size());
+      QCOMPARE(widget->parentWidget(),
+               parent.isEmpty() ? Form.get() : Form->findChild<QWidget*>(parent));
+      const ControlBox& box = control.Box;
+      QCOMPARE(widget->pos(), QPoint(box.Left, box.Top));
+      if (control.Kind == ControlKind::Label) {
+        QCOMPARE(widget->size(), widget->sizeHint());
+      } else {
+        QCOMPARE(widget->size(), QSize(box.Width, box.Height));
+      }
+      const QString caption = QString::fromUtf8(control.Caption.data(), control.Caption.size());
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), caption);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->isCheckable(), control.Group != 0 || control.Toggles);
+        QCOMPARE(button->isChecked(), down[control.Name]);
+        QCOMPARE(button->toolTip(), QString::fromUtf8(control.Tip.data(), control.Tip.size()));
+      } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), caption);
+      }
+      QVERIFY2(widget->isEnabled() == enabled[control.Name], qPrintable(name));
+      QCOMPARE(widget->focusPolicy() == Qt::NoFocus, control.Kind != ControlKind::Edit);
+    }
   }
 
   void enablingRuleFollowsTheWorkKind() {
@@ -271,6 +321,11 @@ class FormTest : public QObject {
 
     // A right release away from the picture edits nothing.
     DragPicture(Qt::RightButton, {80, 90}, {600, 200});
+    QCOMPARE(Form->Graph().Arc[2], TPair{});
+    QVERIFY(Boxes->Seen.empty());
+    // Nor does a right release on the picture whose press was elsewhere.
+    QTest::mousePress(Form.get(), Qt::RightButton, {}, {600, 200});
+    QTest::mouseRelease(Form->Image1, Qt::RightButton, {}, {80, 90});
     QCOMPARE(Form->Graph().Arc[2], TPair{});
     QVERIFY(Boxes->Seen.empty());
 
@@ -331,7 +386,7 @@ class FormTest : public QObject {
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     QVERIFY(Form->Timer1->isActive());
     QCOMPARE(Form->Timer1->interval(), 1);
-    QCOMPARE(Form->Timer1Tag, -1);
+    QVERIFY(Form->Player().FirstTickDue());
     QVERIFY2(Form->Image1->isEnabled(), "enabled until the first tick");
 
     WaitForBoxes(1);

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "search/run_pace.h"
+#include "model/run_pace.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 #include "ui/form_fixture.h"
@@ -81,10 +81,10 @@ class PaceTest : public QObject {
     QVERIFY(Form->Running());
     // Polled every millisecond, so that a fast pace has not run on far.
     QDeadlineTimer deadline(10000);
-    while (Form->Timer1Tag != 0 && !deadline.hasExpired()) {
+    while (Form->Player().FirstTickDue() && !deadline.hasExpired()) {
       QTest::qWait(1);
     }
-    QCOMPARE(Form->Timer1Tag, 0);
+    QVERIFY(!Form->Player().FirstTickDue());
   }
 
   void Pause() {
@@ -246,7 +246,7 @@ class PaceTest : public QObject {
     QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
     QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
     QCOMPARE(Form->Timer1->interval(), 1);
-    QTRY_COMPARE(Form->Timer1Tag, 0);
+    QTRY_VERIFY(!Form->Player().FirstTickDue());
     QCOMPARE(Form->Timer1->interval(), 500);
     SetPace(2000);
     QCOMPARE(Form->Timer1->interval(), 2000);

@@ -1,4 +1,4 @@
-#include "search/run_pace.h"
+#include "model/run_pace.h"
 
 #include <cassert>
 
@@ -6,9 +6,13 @@
 
 namespace grafwalk {
 
-std::string PaceLabel(int position) {
+int PaceAt(int position) {
   assert(position >= 0 && position < static_cast<int>(kPaceSteps.size()));
-  const int milliseconds = kPaceSteps[static_cast<std::size_t>(position)];
+  return kPaceSteps[static_cast<std::size_t>(position)];
+}
+
+std::string PaceLabel(int position) {
+  const int milliseconds = PaceAt(position);
   if (milliseconds < 1000) {
     return IntToStr(milliseconds) + " мс";
   }
@@ -34,6 +38,10 @@ int NearestPacePosition(std::int64_t milliseconds) {
     ++position;
   }
   return position;
+}
+
+int StoredPacePosition(std::optional<std::int64_t> milliseconds) {
+  return milliseconds ? NearestPacePosition(*milliseconds) : kDefaultPacePosition;
 }
 
 }  // namespace grafwalk

@@ -1,4 +1,4 @@
-#include "search/run_pace.h"
+#include "model/run_pace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,143 @@
+#include "model/run_player.h"
+
+#include <algorithm>
+
+#include "model/run_pace.h"
+
+namespace grafwalk {
+
+RunPlayer::RunPlayer(GrafModel& model) : Model(model) {}
+
+PlayerStep RunPlayer::Begin(std::optional<std::int64_t> storedPaceMilliseconds) {
+  Position = StoredPacePosition(storedPaceMilliseconds);
+  PlayerStep step;
+  step.Actions.push_back(ChangePosition("TrackBar1", Position));
+  step.Actions.push_back(ChangeCaption("Label7", PaceLabel(Position)));
+  PacePanel(step);
+  return step;
+}
+
+PlayerStep RunPlayer::OnStart(const FormReader& form) {
+  PlayerStep step;
+  const SetupResult result = Model.Start(ReadRunInputs(form));
+  if (result != SetupResult::Started) {
+    step.Actions.push_back(ShowMessage{SetupMessage(result)});
+  } else {
+    // A new run starts playing, even when the pause was down for the old one.
+    FirstDue = true;
+    IsPaused = false;
+    step.Actions.push_back(ArmTimer{kFirstTickInterval});
+  }
+  PacePanel(step);
+  return step;
+}
+
+PlayerStep RunPlayer::OnTimer() {
+  PlayerStep step;
+  if (!Model.Running()) {
+    FirstDue = false;
+    IsPaused = false;
+    step.Actions.push_back(SetFormEnabled{true});
+    PacePanel(step);
+    step.Actions.push_back(StopTimer{});
+    return step;
+  }
+  // A tick that was already on its way when the pause went down is not made.
+  if (IsPaused) {
+    step.Actions.push_back(StopTimer{});
+    return step;
+  }
+  Tick(step);
+  return step;
+}
+
+PlayerStep RunPlayer::OnPace(int position) {
+  position = std::clamp(position, 0, static_cast<int>(kPaceSteps.size()) - 1);
+  PlayerStep step;
+  if (position == Position) {
+    return step;
+  }
+  Position = position;
+  step.Actions.push_back(ChangeCaption("Label7", PaceLabel(Position)));
+  step.Actions.push_back(KeepPace{Pace()});
+  if (Model.Running() && !IsPaused && !FirstDue) {
+    step.Actions.push_back(ArmTimer{NextWait()});
+  }
+  return step;
+}
+
+PlayerStep RunPlayer::OnPause(bool down) {
+  PlayerStep step;
+  if (!Model.Running()) {
+    IsPaused = false;
+    PacePanel(step);
+    return step;
+  }
+  if (down == IsPaused) {
+    return step;
+  }
+  IsPaused = down;
+  if (IsPaused) {
+    step.Actions.push_back(StopTimer{});
+  } else {
+    step.Actions.push_back(ArmTimer{NextWait()});
+  }
+  return step;
+}
+
+PlayerStep RunPlayer::OnStep() {
+  PlayerStep step;
+  if (Model.Running() && IsPaused) {
+    Tick(step);
+  }
+  return step;
+}
+
+int RunPlayer::NextWait() const {
+  return FirstDue ? kFirstTickInterval : std::max(kTickInterval, Pace());
+}
+
+int RunPlayer::Pace() const { return PaceAt(Position); }
+
+// The driver's order: the spacing, the form off at the first tick, the step,
+// and for the finishing tick the form on, the timer off, the picture, the
+// message and the picture once more.
+void RunPlayer::Tick(PlayerStep& step) {
+  const bool first = FirstDue;
+  FirstDue = false;
+  // A step made while paused must not set the timer going again.
+  if (!IsPaused) {
+    step.Actions.push_back(ArmTimer{NextWait()});
+  }
+  if (first) {
+    step.Actions.push_back(SetFormEnabled{false});
+  }
+  const TickRecord record = Model.Tick();
+  if (record.Finished) {
+    IsPaused = false;
+    step.Actions.push_back(SetFormEnabled{true});
+    PacePanel(step);
+    step.Actions.push_back(StopTimer{});
+    Redraw(step);
+    step.Actions.push_back(ShowMessage{kDoneMessage});
+  }
+  Redraw(step);
+}
+
+// Outside a run the pause is up and neither its button, the step's nor their
+// keys do anything.
+void RunPlayer::PacePanel(PlayerStep& step) const {
+  const bool running = Model.Running();
+  ControlChange pause = ChangeEnabled("SpeedButton9", running);
+  pause.Down = running && IsPaused;
+  step.Actions.push_back(std::move(pause));
+  step.Actions.push_back(ChangeEnabled("SpeedButton10", running));
+  step.Actions.push_back(SetRunKeys{running});
+}
+
+void RunPlayer::Redraw(PlayerStep& step) {
+  Model.Redraw();
+  step.Actions.push_back(ShowPicture{Model.LastChange()});
+}
+
+}  // namespace grafwalk

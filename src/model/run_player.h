@@ -1,0 +1,110 @@
+#pragma once
+
+// Owns the run's timing for every front end: the start, the ticks and their
+// spacing, the pace, the pause and the single step, and the pace panel's
+// state. Each event gives back what the host must do, in order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/form_table.h"
+#include "model/graf_model.h"
+#include "model/run_pace.h"
+#include "picture/graf_refresh.h"
+
+namespace grafwalk {
+
+inline constexpr const char* kDoneMessage = "Работа окончена!";
+
+// Run the timer at this spacing: start it when it is stopped; a new spacing
+// starts the wait again, the same one changes nothing.
+struct ArmTimer {
+  int Milliseconds = 0;
+  friend bool operator==(const ArmTimer&, const ArmTimer&) = default;
+};
+struct StopTimer {
+  friend bool operator==(const StopTimer&, const StopTimer&) = default;
+};
+// The described form (RunDisabledControls) on or off.
+struct SetFormEnabled {
+  bool Enabled = true;
+  friend bool operator==(const SetFormEnabled&, const SetFormEnabled&) = default;
+};
+// The model's picture has been drawn again; show this box of it.
+struct ShowPicture {
+  PictureBox Changed;
+  friend bool operator==(const ShowPicture&, const ShowPicture&) = default;
+};
+// A modal message box; the actions after it wait until it is closed.
+struct ShowMessage {
+  std::string Text;
+  friend bool operator==(const ShowMessage&, const ShowMessage&) = default;
+};
+// Keep the pace in the user's settings, never in the graph file.
+struct KeepPace {
+  int Milliseconds = 0;
+  friend bool operator==(const KeepPace&, const KeepPace&) = default;
+};
+// Space (pause) and the right arrow (step) belong to the run, or are the
+// edits' own again.
+struct SetRunKeys {
+  bool Live = false;
+  friend bool operator==(const SetRunKeys&, const SetRunKeys&) = default;
+};
+
+using HostAction = std::variant<ArmTimer, StopTimer, SetFormEnabled, ShowPicture, ShowMessage,
+                                ControlChange, KeepPace, SetRunKeys>;
+
+// What one event asks of the host, to be carried out in this order. The host
+// carries it out and computes no wait, enabling or message of its own.
+struct PlayerStep {
+  std::vector<HostAction> Actions;
+};
+
+// The run driver's host-facing half. The model makes the steps; the player
+// decides when, and what the form, the timer and the pace panel do about
+// them. It never calls the host: events come in, steps go out.
+class RunPlayer {
+ public:
+  explicit RunPlayer(GrafModel& model);
+
+  // The pace panel at start, from the stored pace (nullopt: nothing stored,
+  // or not a number).
+  PlayerStep Begin(std::optional<std::int64_t> storedPaceMilliseconds);
+  // "Работа": a start that passes its checks arms the timer for the first
+  // tick; a refused one shows its message.
+  PlayerStep OnStart(const FormReader& form);
+  // The timer's tick. A tick with no run behind it stops the timer and
+  // enables the form.
+  PlayerStep OnTimer();
+  // The slider moved to position; during a run the new pace holds from the
+  // next tick.
+  PlayerStep OnPace(int position);
+  // The pause button went down or up.
+  PlayerStep OnPause(bool down);
+  // While paused, exactly the tick the timer would have made next.
+  PlayerStep OnStep();
+
+  // The wait before the next tick: the first comes as soon as the set-up
+  // asked, the pace spaces the rest but never shortens the driver's spacing.
+  int NextWait() const;
+  bool FirstTickDue() const { return FirstDue; }
+  bool Paused() const { return IsPaused; }
+  int PacePosition() const { return Position; }
+  int Pace() const;
+
+ private:
+  void Tick(PlayerStep& step);
+  void PacePanel(PlayerStep& step) const;
+  void Redraw(PlayerStep& step);
+
+  GrafModel& Model;
+  int Position = kDefaultPacePosition;
+  bool FirstDue = false;
+  bool IsPaused = false;
+};
+
+}  // namespace grafwalk

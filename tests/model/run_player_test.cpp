@@ -1,0 +1,380 @@
+#include "model/run_player.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/form_state.h"
+#include "support/test_graphs.h"
+
+namespace grafwalk {
+namespace {
+
+std::string Describe(const ControlChange& change) {
+  std::string text(change.Name);
+  if (change.Enabled) {
+    text += *change.Enabled ? " on" : " off";
+  }
+  if (change.Down) {
+    text += *change.Down ? " down" : " up";
+  }
+  if (change.Caption) {
+    text += " \"" + *change.Caption + "\"";
+  }
+  if (change.Position) {
+    text += " at " + std::to_string(*change.Position);
+  }
+  return text;
+}
+
+// Carries out the player's steps as a host would, and records every action:
+// "arm 5", "stop", "form off", "picture", "message ...", "SpeedButton9 on up",
+// "keep 200", "keys on".
+class RecordingHost {
+ public:
+  RecordingHost() { Form.Start(); }
+
+  // The step's actions, joined with ", ".
+  std::string Carry(const PlayerStep& step) {
+    std::string line;
+    for (const HostAction& action : step.Actions) {
+      const std::string call = Record(action);
+      line += line.empty() ? call : ", " + call;
+      Calls.push_back(call);
+    }
+    return line;
+  }
+
+  int Interval = kBuiltTimerInterval;
+  bool TimerOn = false;
+  bool FormOn = true;
+  bool KeysLive = false;
+  int Shown = 0;
+  test::FormState Form;
+  std::vector<std::string> Calls;
+
+ private:
+  std::string Record(const HostAction& action) {
+    if (const auto* arm = std::get_if<ArmTimer>(&action)) {
+      Interval = arm->Milliseconds;
+      TimerOn = true;
+      return "arm " + std::to_string(arm->Milliseconds);
+    }
+    if (std::holds_alternative<StopTimer>(action)) {
+      TimerOn = false;
+      return "stop";
+    }
+    if (const auto* form = std::get_if<SetFormEnabled>(&action)) {
+      FormOn = form->Enabled;
+      return form->Enabled ? "form on" : "form off";
+    }
+    if (std::holds_alternative<ShowPicture>(action)) {
+      ++Shown;
+      return "picture";
+    }
+    if (const auto* message = std::get_if<ShowMessage>(&action)) {
+      return "message " + message->Text;
+    }
+    if (const auto* change = std::get_if<ControlChange>(&action)) {
+      Form.Apply(*change);
+      return Describe(*change);
+    }
+    if (const auto* pace = std::get_if<KeepPace>(&action)) {
+      return "keep " + std::to_string(pace->Milliseconds);
+    }
+    KeysLive = std::get<SetRunKeys>(action).Live;
+    return KeysLive ? "keys on" : "keys off";
+  }
+};
+
+using Calls = std::vector<std::string>;
+
+const std::string kPanelOn = "SpeedButton9 on up, SpeedButton10 on, keys on";
+const std::string kPanelOff = "SpeedButton9 off up, SpeedButton10 off, keys off";
+const std::string kFinish =
+    "form on, " + kPanelOff + ", stop, picture, message Работа окончена!, picture";
+
+// Vertices 1..8 along a line: a depth-first traversal from 1 runs well past
+// any row's events.
+GraphStore Chain() {
+  return test::MakeGraph({{40, 100},
+                          {80, 100},
+                          {120, 100},
+                          {160, 100},
+                          {200, 100},
+                          {240, 100},
+                          {280, 100},
+                          {320, 100}},
+                         {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}});
+}
+
+class RunPlayerTest : public ::testing::Test {
+ protected:
+  void Load(const GraphStore& store) { Model.LoadText(test::GraphIni(store)); }
+  void Load(std::initializer_list<TPair> arcs) { Load(test::Square(arcs)); }
+
+  // The work kind and method chosen, from vertex from.
+  void Choose(const char* task, const char* order, const char* from) {
+    Host.Form.Choose(task);
+    Host.Form.Choose(order);
+    Host.Form["Edit1"].Text = from;
+  }
+
+  std::string Start() { return Host.Carry(Player.OnStart(Host.Form)); }
+
+  // Ticks the timer until the run stops it; returns the number of ticks.
+  int TickToTheEnd() {
+    int ticks = 0;
+    while (Host.TimerOn && ticks < 1000) {
+      ++ticks;
+      Host.Carry(Player.OnTimer());
+      if (Host.TimerOn) {
+        EXPECT_FALSE(Host.FormOn) << "tick " << ticks;
+      }
+    }
+    return ticks;
+  }
+
+  GrafModel Model;
+  RunPlayer Player{Model};
+  RecordingHost Host;
+};
+
+TEST_F(RunPlayerTest, StartArmsTheTimerAtOneMillisecondAndLeavesTheFormEnabled) {
+  Load({{1, 2}});
+  Choose("SpeedButton1", "SpeedButton3", "1");
+  EXPECT_EQ(Start(), "arm 1, " + kPanelOn);
+  EXPECT_TRUE(Host.FormOn);
+  EXPECT_TRUE(Player.FirstTickDue());
+  EXPECT_TRUE(Host.KeysLive);
+}
+
+TEST_F(RunPlayerTest, RefusedStartOnlyShowsItsMessage) {
+  Load({{1, 2}});
+  Choose("SpeedButton1", "SpeedButton3", "9");
+  EXPECT_EQ(Start(), "message Перепроверьте начальную точку!, " + kPanelOff);
+  EXPECT_FALSE(Model.Running());
+  EXPECT_FALSE(Host.TimerOn);
+}
+
+TEST_F(RunPlayerTest, OneTickRunDisablesAndEnablesTheFormWithinIt) {
+  Load({});
+  Choose("SpeedButton1", "SpeedButton3", "1");
+  Start();
+  Host.Calls.clear();
+  EXPECT_EQ(TickToTheEnd(), 1);
+  EXPECT_EQ(Host.Calls,
+            (Calls{"arm 5", "form off", "form on", "SpeedButton9 off up", "SpeedButton10 off",
+                   "keys off", "stop", "picture", "message Работа окончена!", "picture"}));
+  EXPECT_EQ(Model.Search().RunState, TRunState::rsDone);
+  EXPECT_EQ(Host.Interval, kTickInterval);
+}
+
+TEST_F(RunPlayerTest, LaterTicksStepAndRedrawOnce) {
+  Load({{1, 2}, {2, 3}});
+  Choose("SpeedButton1", "SpeedButton4", "1");
+  Start();
+  Host.Calls.clear();
+  EXPECT_EQ(TickToTheEnd(), 4);
+  const Calls expected = {"arm 5",
+                          "form off",
+                          "picture",  // tick 1
+                          "arm 5",
+                          "picture",  // tick 2
+                          "arm 5",
+                          "picture",  // tick 3
+                          "arm 5",
+                          "form on",
+                          "SpeedButton9 off up",
+                          "SpeedButton10 off",
+                          "keys off",
+                          "stop",
+                          "picture",
+                          "message Работа окончена!",
+                          "picture"};  // tick 4
+  EXPECT_EQ(Host.Calls, expected);
+  EXPECT_EQ(Host.Interval, kTickInterval);
+}
+
+TEST_F(RunPlayerTest, SecondStartBeforeTheFirstTickArmsTheTimerAgain) {
+  Load({{1, 2}});
+  Choose("SpeedButton1", "SpeedButton3", "1");
+  Start();
+  Host.Form["Edit1"].Text = "2";
+  EXPECT_EQ(Start(), "arm 1, " + kPanelOn);
+  EXPECT_EQ(Model.Search().StartTop, 2);
+  Host.Calls.clear();
+  EXPECT_EQ(TickToTheEnd(), 2);
+  EXPECT_EQ(Host.Calls[0], "arm 5");
+  EXPECT_EQ(Host.Calls[1], "form off");
+}
+
+TEST_F(RunPlayerTest, TheFinishedPictureIsDrawnBeforeTheMessageAndNothingChangesAfterIt) {
+  Load({});
+  Choose("SpeedButton1", "SpeedButton3", "1");
+  Start();
+  const PlayerStep finish = Player.OnTimer();
+  std::vector<PictureBox> boxes;
+  for (const HostAction& action : finish.Actions) {
+    if (const auto* picture = std::get_if<ShowPicture>(&action)) {
+      boxes.push_back(picture->Changed);
+    }
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_FALSE(boxes[0].Empty());
+  EXPECT_TRUE(boxes[1].Empty());
+}
+
+TEST_F(RunPlayerTest, BeginPlacesTheStoredPaceAtItsNearestStep) {
+  struct Case {
+    std::optional<std::int64_t> Stored;
+    std::string Step;
+    int Pace;
+  };
+  const Case cases[] = {
+      {std::nullopt, "TrackBar1 at 0, Label7 \"5 мс\", " + kPanelOff, 5},
+      {150, "TrackBar1 at 5, Label7 \"200 мс\", " + kPanelOff, 200},
+      {-30, "TrackBar1 at 0, Label7 \"5 мс\", " + kPanelOff, 5},
+      {100000, "TrackBar1 at 8, Label7 \"2 с\", " + kPanelOff, 2000},
+  };
+  for (const Case& c : cases) {
+    GrafModel model;
+    RunPlayer player(model);
+    RecordingHost host;
+    EXPECT_EQ(host.Carry(player.Begin(c.Stored)), c.Step);
+    EXPECT_EQ(player.Pace(), c.Pace);
+  }
+}
+
+// The policy, one row per story: the events that come in and, for each, the
+// step that goes out.
+TEST(RunPlayer, PolicyTable) {
+  enum class Event { Start, Timer, Pace, Pause, Resume, Step };
+  struct In {
+    Event What;
+    int Position = 0;  // the slider's, for Pace
+  };
+  const auto pace = [](int position) { return In{Event::Pace, position}; };
+  const In start{Event::Start}, timer{Event::Timer}, pause{Event::Pause}, resume{Event::Resume},
+      step{Event::Step};
+  struct Row {
+    const char* Story;
+    bool OneTickRun;  // a depth-first traversal from a vertex without arcs
+    std::vector<In> Events;
+    std::vector<std::string> Steps;
+  };
+  const Row rows[] = {
+      {"the first tick comes after 1 ms and disables the form; the driver's 5 ms follow",
+       false,
+       {start, timer, timer},
+       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "arm 5, picture"}},
+      {"a pace chosen before the first tick holds from the first tick on",
+       false,
+       {start, pace(6), timer, timer},
+       {"arm 1, " + kPanelOn, "Label7 \"500 мс\", keep 500", "arm 500, form off, picture",
+        "arm 500, picture"}},
+      {"a pace changed during a run holds from the next tick; the same one changes nothing",
+       false,
+       {start, timer, pace(8), timer, pace(0), pace(0), timer},
+       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "Label7 \"2 с\", keep 2000, arm 2000",
+        "arm 2000, picture", "Label7 \"5 мс\", keep 5, arm 5", "", "arm 5, picture"}},
+      {"the pause stops the timer; a pace meanwhile is kept for when the run goes on",
+       false,
+       {start, timer, pause, pace(5), timer, pause, resume, timer},
+       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "stop", "Label7 \"200 мс\", keep 200",
+        "stop", "", "arm 200", "arm 200, picture"}},
+      {"a step while paused makes one tick and leaves the timer stopped; unpaused it does nothing",
+       false,
+       {start, timer, step, pause, step, step},
+       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "", "stop", "picture", "picture"}},
+      {"paused before the first tick, a step makes the first tick",
+       false,
+       {start, pause, step, resume},
+       {"arm 1, " + kPanelOn, "stop", "form off, picture", "arm 5"}},
+      {"the finishing tick enables the form, stops the timer and shows the message between two "
+       "pictures",
+       true,
+       {start, timer},
+       {"arm 1, " + kPanelOn, "arm 5, form off, " + kFinish}},
+      {"the finishing step ends the pause",
+       true,
+       {start, pause, step},
+       {"arm 1, " + kPanelOn, "stop", "form off, " + kFinish}},
+      {"a tick with no run behind it stops the timer and enables the form",
+       false,
+       {timer},
+       {"form on, " + kPanelOff + ", stop"}},
+      {"a tick after the finish has no run behind it",
+       true,
+       {start, timer, timer},
+       {"arm 1, " + kPanelOn, "arm 5, form off, " + kFinish, "form on, " + kPanelOff + ", stop"}},
+      {"outside a run the pause and the step do nothing but keep the panel off",
+       false,
+       {step, pause},
+       {"", kPanelOff}},
+      {"a new start lets go of the pause",
+       false,
+       {start, pause, start, timer},
+       {"arm 1, " + kPanelOn, "stop", "arm 1, " + kPanelOn, "arm 5, form off, picture"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Story);
+    GrafModel model;
+    model.LoadText(test::GraphIni(row.OneTickRun ? test::Square({}) : Chain()));
+    RunPlayer player(model);
+    RecordingHost host;
+    host.Form.Choose("SpeedButton1");
+    ASSERT_EQ(row.Events.size(), row.Steps.size());
+    for (std::size_t i = 0; i < row.Events.size(); ++i) {
+      const In& in = row.Events[i];
+      PlayerStep out;
+      switch (in.What) {
+        case Event::Start:
+          out = player.OnStart(host.Form);
+          break;
+        case Event::Timer:
+          out = player.OnTimer();
+          break;
+        case Event::Pace:
+          out = player.OnPace(in.Position);
+          break;
+        case Event::Pause:
+          out = player.OnPause(true);
+          break;
+        case Event::Resume:
+          out = player.OnPause(false);
+          break;
+        case Event::Step:
+          out = player.OnStep();
+          break;
+      }
+      EXPECT_EQ(host.Carry(out), row.Steps[i]) << "event " << i;
+    }
+  }
+}
+
+TEST(RunPlayer, NextWaitIsOneMillisecondFirstThenTheLargerOfTheDriversAndThePace) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(Chain()));
+  RunPlayer player(model);
+  test::FormState form;
+  form.Start();
+  form.Choose("SpeedButton1");
+  player.OnPace(4);
+  player.OnStart(form);
+  EXPECT_EQ(player.NextWait(), kFirstTickInterval);
+  player.OnTimer();
+  EXPECT_EQ(player.NextWait(), 100);
+  player.OnPace(0);
+  EXPECT_EQ(player.NextWait(), kTickInterval);
+  player.OnPace(-3);
+  EXPECT_EQ(player.PacePosition(), 0);
+  player.OnPace(99);
+  EXPECT_EQ(player.NextWait(), 2000);
+}
+
+}  // namespace
+}  // namespace grafwalk
