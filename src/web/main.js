@@ -14,7 +14,7 @@ const openFile = byId('open-file');
 const described = ['Image1', 'Panel1', 'Panel2', 'Panel3', 'Panel4', 'Panel5'];
 
 const Answer = { Ok: 0, Yes: 1, No: 2 };
-const DialogKind = { Message: 0, Question: 1, Error: 2 };
+const DialogKind = { Message: 0, Question: 1, Error: 2, Caution: 3 };
 
 let core = null;
 let form = 0;
@@ -176,11 +176,12 @@ function download(name, bytes) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// A modal box: the message with OK, the error with OK, or the question with
-// Да (the default, Enter) and Нет (Escape). Resolves with the answer.
+// A modal box: the message with OK, the error with OK, the question with
+// Да (the default, Enter) and Нет (Escape), or the caution: the question with
+// Нет the default. Resolves with the answer.
 function showDialog(kind, caption, text) {
   return new Promise((resolve) => {
-    const question = kind === DialogKind.Question;
+    const question = kind === DialogKind.Question || kind === DialogKind.Caution;
     const buttons = question ? [byId('dialog-yes'), byId('dialog-no')] : [byId('dialog-ok')];
     byId('dialog-caption').textContent = caption;
     byId('dialog-text').textContent = text;
@@ -205,7 +206,7 @@ function showDialog(kind, caption, text) {
     for (const button of buttons) button.addEventListener('click', onClick);
     dialog.addEventListener('cancel', onCancel);
     dialog.showModal();
-    buttons[0].focus();
+    (kind === DialogKind.Caution ? buttons[1] : buttons[0]).focus();
   });
 }
 

@@ -91,7 +91,8 @@ constexpr const char* kNotKept =
     "Unable to keep the graph in the browser; \"Сохранить…\" still downloads it";
 constexpr const char* kChangedElsewhere = "Файл изменён другой программой. Перезаписать?";
 
-enum class DialogKind { Message = 0, Question = 1, Error = 2 };
+// A caution is a question whose default is Нет.
+enum class DialogKind { Message = 0, Question = 1, Error = 2, Caution = 3 };
 enum class DialogAnswer { Ok = 0, Yes = 1, No = 2 };
 enum class PageKey { Space = 1, ArrowRight = 2 };
 
@@ -149,7 +150,6 @@ class TWebForm final : private EditBoundary {
   void Image1MouseDown(int domButton, int x, int y) {
     if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
       Model.MouseDown(*button, x, y, *this);
-      KeepGraph(Keeping::AfterChange);
     }
   }
 
@@ -285,6 +285,7 @@ class TWebForm final : private EditBoundary {
       PutStoredAside();
       StoreFailed = PutAside.has_value();
     }
+    KeptText = Model.SaveText();
     PageSetDown("SpeedButton2", 1);
     PageSetDown("SpeedButton1", 0);
     SpeedButton1Click();
@@ -429,9 +430,13 @@ class TWebForm final : private EditBoundary {
       return;
     }
     const std::string text = Model.SaveText();
+    if (keeping != Keeping::Asked && text == KeptText) {
+      return;
+    }
     const std::optional<std::string> current = Stored(kIniKey);
     if (current == text) {
       Model.Kept(text);
+      KeptText = text;
       StoreFailed = false;
       return;
     }
@@ -439,7 +444,8 @@ class TWebForm final : private EditBoundary {
       if (keeping == Keeping::Silent) {
         return;
       }
-      Storing = AskYesNo(kChangedElsewhere, kApplicationName);
+      Storing = PageDialog(static_cast<int>(DialogKind::Caution), kApplicationName,
+                           kChangedElsewhere) == static_cast<int>(DialogAnswer::Yes);
       if (!Storing) {
         return;
       }
@@ -447,6 +453,7 @@ class TWebForm final : private EditBoundary {
     Storing = true;
     if (PutStoredAside() && Store(kIniKey, text)) {
       Model.Kept(text);
+      KeptText = text;
       StoreFailed = false;
       return;
     }
@@ -485,6 +492,9 @@ class TWebForm final : private EditBoundary {
   bool Storing = true;
   bool StoreFailed = false;
   bool StartedUnreadable = false;
+  // The graph file as this page last found it in the storage or put it there,
+  // so that only a change is stored.
+  std::string KeptText;
   // The unreadable stored graph while it waits to be put aside.
   std::optional<std::string> PutAside;
 };
