@@ -87,8 +87,8 @@ test('opened files keep every byte outside the rewritten values, saved and store
   for (const { what, file, opened = file, saved } of files) {
     await openBytes(page, bytes(file));
     assert.ok(!(await page.evaluate(() => document.getElementById('dialog').open)), what);
-    assert.deepEqual(await storedBytes(page), bytes(opened), `${what}: stored as opened`);
     assert.deepEqual(await saveBytes(page), bytes(opened), `${what}: saved as opened`);
+    assert.deepEqual(await storedBytes(page), bytes(opened), `${what}: stored as opened`);
     await click(view, 300, 250);
     assert.deepEqual(await saveBytes(page), bytes(saved), `${what}: saved`);
     assert.deepEqual(await storedBytes(page), bytes(saved), `${what}: stored`);
