@@ -540,7 +540,9 @@ EMSCRIPTEN_KEEPALIVE void KeyDown(TWebForm* form, int key) {
 
 // The most of a file the page hands over: one byte beyond what the core
 // reads, so that a larger file is known as such without being read whole.
-EMSCRIPTEN_KEEPALIVE int OpenLimit() { return static_cast<int>(grafwalk::TIniFile::MaxFileSize + 1); }
+EMSCRIPTEN_KEEPALIVE int OpenLimit() {
+  return static_cast<int>(grafwalk::TIniFile::MaxFileSize + 1);
+}
 
 // The bytes (null when the browser could not read the file) and the name
 // were malloc'ed by the page; they are freed here.

@@ -252,6 +252,8 @@ const caution = { caption: 'grafwalk', text: 'Файл изменён друго
 test('a graph another tab stored is overwritten only after Да', async () => {
   const first = await openPage(browser, server.url);
   const page2 = await first.context.newPage();
+  const errors = first.errors;
+  page2.on('pageerror', (error) => errors.push(error));
   await page2.goto(server.url);
   await page2.waitForSelector('html[data-ready="true"]');
   const second = { ...first, page: page2, image: await page2.locator('#Image1').boundingBox() };
@@ -299,10 +301,11 @@ test('a graph another tab stored is overwritten only after Да', async () => {
   await page2.click('#dialog-no');
   await dialogClosed(page2);
   assert.match(await stored(), /\[Top\.X\]\nvalue1=100\nvalue2=60\n/);
-  assert.deepEqual(await saveBytes(page2).then(async (b) => {
-    await page2.click('#dialog-no');
-    return b;
-  }), bytes(wholeGraph('\n')));
-  assert.deepEqual([...first.errors], []);
+  const [opened] = await Promise.all([saveBytes(page2), dialogShown(page2)]);
+  await page2.click('#dialog-no');
+  await dialogClosed(page2);
+  assert.deepEqual(opened, bytes(wholeGraph('\n')), 'the opened file stays in the page');
+  assert.match(await stored(), /\[Top\.X\]\nvalue1=100\nvalue2=60\n/);
+  assert.deepEqual(errors, []);
   await first.context.close();
 });

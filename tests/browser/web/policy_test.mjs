@@ -143,7 +143,8 @@ test('a file name, a stored graph and a link\'s fragment with markup reach the p
 
 // scripts/web.sh --serve: the site with the header a meta tag cannot carry.
 async function serveWithHeaders() {
-  const script = join(fileURLToPath(new URL('.', import.meta.url)), '../../../scripts/serve-site.py');
+  const script = join(fileURLToPath(new URL('.', import.meta.url)),
+                      '../../../scripts/serve-site.py');
   const child = spawn('python3', [script, siteDir, '0'], { stdio: ['ignore', 'pipe', 'ignore'] });
   const [line] = await once(createInterface({ input: child.stdout }), 'line');
   return { url: line.match(/http:\/\/\S+\//)[0], close: () => child.kill() };
