@@ -82,9 +82,9 @@ const files = [
 ];
 
 test('opened files keep every byte outside the rewritten values, saved and stored', async () => {
-  const view = await openPage(browser, server.url);
-  const { page } = view;
   for (const { what, file, opened = file, saved } of files) {
+    const view = await openPage(browser, server.url);
+    const { page } = view;
     await openBytes(page, bytes(file));
     assert.ok(!(await page.evaluate(() => document.getElementById('dialog').open)), what);
     assert.deepEqual(await saveBytes(page), bytes(opened), `${what}: saved as opened`);
@@ -98,9 +98,9 @@ test('opened files keep every byte outside the rewritten values, saved and store
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
     assert.deepEqual(await saveBytes(page), bytes(saved), `${what}: after a reload`);
+    assert.deepEqual(view.errors, [], what);
+    await view.context.close();
   }
-  assert.deepEqual(view.errors, []);
-  await view.context.close();
 });
 
 test('a graph stored as text by an earlier page still loads, and ASCII is stored as it is', async () => {
