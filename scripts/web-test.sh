@@ -13,4 +13,4 @@ grafwalk_install_deps browser web
 grafwalk_install_browser_modules
 
 GRAFWALK_SITE="$PWD/build-web/site" GRAFWALK_CLI="$PWD/build/src/cli/grafwalk-cli" \
-  node --test tests/browser/web/page_test.mjs
+  node --test --test-concurrency=1 tests/browser/web/*_test.mjs

@@ -3,7 +3,8 @@
 # Debian's emscripten, in build-web/, leaving a static site in build-web/site/.
 #   ./scripts/web.sh           build only
 #   ./scripts/web.sh --serve   build, then serve the site on
-#                              http://127.0.0.1:8080/ until Ctrl+C
+#                              http://127.0.0.1:8080/ until Ctrl+C, with the
+#                              headers a host should send (serve-site.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,5 @@ site=build-web/site
 echo "site: $site ($(du -cb "$site"/* | tail -n 1 | cut -f 1) bytes)"
 
 if [ "$serve" = yes ]; then
-  echo "serving on http://127.0.0.1:8080/ (Ctrl+C stops)"
-  exec python3 -m http.server 8080 --bind 127.0.0.1 --directory "$site"
+  exec python3 scripts/serve-site.py "$site" 8080
 fi

@@ -83,6 +83,10 @@ bool GrafModel::ChangedElsewhere(const std::optional<std::string_view>& current)
   return *current != *Known;
 }
 
+void GrafModel::Kept(std::optional<std::string_view> bytes) {
+  Known = bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+}
+
 SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {

@@ -64,6 +64,10 @@ class GrafModel {
   // is kept there), differ from the bytes this model last read there or put
   // there, so that someone else has changed them meanwhile.
   bool ChangedElsewhere(const std::optional<std::string_view>& current) const;
+  // For a graph that the front end keeps itself (the browser's storage): the
+  // bytes it found there or put there (nullopt: nothing is there), which a
+  // later ChangedElsewhere is held against. The graph is not touched.
+  void Kept(std::optional<std::string_view> bytes);
 
   // The run. Start checks and sets up (refused: nothing changes, see
   // SetupMessage); Tick makes one tick and says what it did. Running() is true

@@ -14,7 +14,7 @@ const openFile = byId('open-file');
 const described = ['Image1', 'Panel1', 'Panel2', 'Panel3', 'Panel4', 'Panel5'];
 
 const Answer = { Ok: 0, Yes: 1, No: 2 };
-const DialogKind = { Message: 0, Question: 1, Error: 2 };
+const DialogKind = { Message: 0, Question: 1, Error: 2, Caution: 3 };
 
 let core = null;
 let form = 0;
@@ -30,13 +30,21 @@ function call(name, ...args) {
   return pending;
 }
 
-// The text goes to the core in memory of its own, which the core frees.
-function callWithText(name, text) {
+// A file's bytes (null: the browser could not read them) and its name go to
+// the core in memory of their own, which the core frees.
+function callWithFile(name, bytes, fileName) {
   const run = () => {
-    const size = core.lengthBytesUTF8(text) + 1;
-    const copy = core._malloc(size);
-    core.stringToUTF8(text, copy, size);
-    return core.ccall(name, null, ['number', 'number'], [form, copy], { async: true });
+    const size = core.lengthBytesUTF8(fileName) + 1;
+    const nameCopy = core._malloc(size);
+    core.stringToUTF8(fileName, nameCopy, size);
+    let copy = 0;
+    if (bytes !== null) {
+      copy = core._malloc(bytes.length + 1);
+      core.HEAPU8.set(bytes, copy);
+    }
+    return core.ccall(name, null, ['number', 'number', 'number', 'number'],
+                      [form, copy, bytes === null ? -1 : bytes.length, nameCopy],
+                      { async: true });
   };
   pending = pending.then(run).catch(showFailure);
   return pending;
@@ -117,26 +125,50 @@ function showPicture(pixels, width, height) {
   picture.putImageData(new ImageData(bytes, width, height), 0, 0);
 }
 
+// localStorage holds text: each byte is kept as the character of the same
+// code (0 to 255), so that an ASCII file is stored as itself. A text with a
+// wider character was stored as text, by an earlier version of this page, and
+// stands for its UTF-8.
+function bytesOfStored(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i += 1) {
+    const code = text.charCodeAt(i);
+    if (code > 0xff) return new TextEncoder().encode(text);
+    bytes[i] = code;
+  }
+  return bytes;
+}
+
+function storedOfBytes(bytes) {
+  const chunk = 0x2000;
+  const parts = [];
+  for (let i = 0; i < bytes.length; i += chunk) {
+    parts.push(String.fromCharCode(...bytes.subarray(i, i + chunk)));
+  }
+  return parts.join('');
+}
+
 function stored(key) {
   try {
-    return localStorage.getItem(key);
+    const text = localStorage.getItem(key);
+    return text === null ? null : bytesOfStored(text);
   } catch {
     return null;
   }
 }
 
-function store(key, text) {
+function store(key, bytes) {
   try {
-    localStorage.setItem(key, text);
+    localStorage.setItem(key, storedOfBytes(bytes));
     return true;
   } catch {
     return false;
   }
 }
 
-function download(name, text) {
+function download(name, bytes) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
   link.download = name;
   document.body.append(link);
   link.click();
@@ -144,11 +176,12 @@ function download(name, text) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// A modal box: the message with OK, the error with OK, or the question with
-// Да (the default, Enter) and Нет (Escape). Resolves with the answer.
+// A modal box: the message with OK, the error with OK, the question with
+// Да (the default, Enter) and Нет (Escape), or the caution: the question with
+// Нет the default. Resolves with the answer.
 function showDialog(kind, caption, text) {
   return new Promise((resolve) => {
-    const question = kind === DialogKind.Question;
+    const question = kind === DialogKind.Question || kind === DialogKind.Caution;
     const buttons = question ? [byId('dialog-yes'), byId('dialog-no')] : [byId('dialog-ok')];
     byId('dialog-caption').textContent = caption;
     byId('dialog-text').textContent = text;
@@ -173,7 +206,7 @@ function showDialog(kind, caption, text) {
     for (const button of buttons) button.addEventListener('click', onClick);
     dialog.addEventListener('cancel', onCancel);
     dialog.showModal();
-    buttons[0].focus();
+    (kind === DialogKind.Caution ? buttons[1] : buttons[0]).focus();
   });
 }
 
@@ -283,15 +316,24 @@ document.addEventListener('keydown', (event) => {
   call('KeyDown', key);
 });
 
-function openText(text) {
-  if (formEnabled) callWithText('OpenText', text);
+// The file's bytes as they are, no more of them than the core reads, so
+// that a larger file is told as such without being read whole.
+async function openBytes(file) {
+  if (!formEnabled) return;
+  let bytes = null;
+  try {
+    bytes = new Uint8Array(await file.slice(0, core._OpenLimit()).arrayBuffer());
+  } catch (error) {
+    console.error(error);
+  }
+  if (formEnabled) callWithFile('OpenFile', bytes, file.name);
 }
 
 byId('open').addEventListener('click', () => openFile.click());
-openFile.addEventListener('change', async () => {
+openFile.addEventListener('change', () => {
   const [file] = openFile.files;
   openFile.value = '';
-  if (file) openText(await file.text());
+  if (file) openBytes(file);
 });
 byId('save').addEventListener('click', () => call('SaveClick'));
 
@@ -299,15 +341,16 @@ document.addEventListener('dragover', (event) => {
   event.preventDefault();
   event.dataTransfer.dropEffect = 'copy';
 });
-document.addEventListener('drop', async (event) => {
+document.addEventListener('drop', (event) => {
   event.preventDefault();
   const file = [...event.dataTransfer.files].find((f) => /\.ini$/i.test(f.name));
-  if (file && !dialog.open) openText(await file.text());
+  if (file && !dialog.open) openBytes(file);
 });
 
-// The page's close is the window's: the graph file is written back whenever
-// the page is hidden, since a closing tab may give no later chance. The call
-// is direct: it asks nothing, so it may run even while a question waits.
+// Every change is kept as it is made; the page being hidden tries once more
+// what the storage refused, since a closing tab may give no later chance.
+// The call is direct: it asks nothing, so it may run even while a question
+// waits.
 function formCloseQuery() {
   if (core && form) core._FormCloseQuery(form);
 }
@@ -334,4 +377,5 @@ createGrafwalk({ page }).then((module) => {
   byId('open').disabled = false;
   byId('save').disabled = false;
   document.documentElement.dataset.ready = 'true';
+  call('FormShow');
 }, showFailure);

@@ -15,13 +15,15 @@
 
 #include "model/graf_model.h"
 #include "picture/graf_refresh.h"
+#include "platform/ini_file.h"
 #include "platform/int_conv.h"
 #include "model/run_pace.h"
 #include "model/run_player.h"
 
 // What the page offers, through the object main.js passes in as Module.page.
 // Texts cross as UTF-8; a text coming back from the page is malloc'ed for the
-// caller to free.
+// caller to free. The graph file crosses as bytes, a pointer and a length, so
+// that no byte of it is ever decoded.
 EM_JS(int, PageIsDown, (const char* id), {
   return Module.page.isDown(UTF8ToString(id)) ? 1 : 0;
 });
@@ -52,15 +54,19 @@ EM_JS(void, PageStopTimer, (), {
 EM_JS(void, PageShowPicture, (const void* pixels, int width, int height), {
   Module.page.showPicture(pixels, width, height);
 });
-EM_JS(char*, PageStored, (const char* key), {
-  const text = Module.page.stored(UTF8ToString(key));
-  return text === null ? 0 : allocateUTF8(text);
+EM_JS(char*, PageStored, (const char* key, int* size), {
+  const bytes = Module.page.stored(UTF8ToString(key));
+  if (bytes === null) return 0;
+  const copy = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, copy);
+  HEAP32[size >> 2] = bytes.length;
+  return copy;
 });
-EM_JS(int, PageStore, (const char* key, const char* text), {
-  return Module.page.store(UTF8ToString(key), UTF8ToString(text)) ? 1 : 0;
+EM_JS(int, PageStore, (const char* key, const char* bytes, int size), {
+  return Module.page.store(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
 });
-EM_JS(void, PageDownload, (const char* name, const char* text), {
-  Module.page.download(UTF8ToString(name), UTF8ToString(text));
+EM_JS(void, PageDownload, (const char* name, const char* bytes, int size), {
+  Module.page.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
 });
 // The one call that waits: the modal box resolves when it is closed, and
 // Asyncify keeps the C++ caller's stack until then, so the questions of the
@@ -74,11 +80,19 @@ namespace grafwalk {
 namespace {
 
 constexpr const char* kIniKey = "grafwalk/default.ini";
+// Where a stored graph that could not be read is put aside, so that the
+// graph that takes its place loses nothing.
+constexpr const char* kUnreadableKey = "grafwalk/unreadable.ini";
 constexpr const char* kPaceKey = "grafwalk/pace";
 constexpr const char* kDownloadName = "grafwalk.ini";
 constexpr const char* kApplicationName = "grafwalk";
+constexpr const char* kStoredUnreadable = "Unable to read the stored graph";
+constexpr const char* kNotKept =
+    "Unable to keep the graph in the browser; \"Сохранить…\" still downloads it";
+constexpr const char* kChangedElsewhere = "Файл изменён другой программой. Перезаписать?";
 
-enum class DialogKind { Message = 0, Question = 1, Error = 2 };
+// A caution is a question whose default is Нет.
+enum class DialogKind { Message = 0, Question = 1, Error = 2, Caution = 3 };
 enum class DialogAnswer { Ok = 0, Yes = 1, No = 2 };
 enum class PageKey { Space = 1, ArrowRight = 2 };
 
@@ -92,7 +106,27 @@ std::optional<std::string> Adopt(char* text) {
   return copy;
 }
 
+std::optional<std::string> AdoptBytes(char* bytes, int size) {
+  if (bytes == nullptr || size < 0) {
+    std::free(bytes);
+    return std::nullopt;
+  }
+  std::string copy(bytes, static_cast<std::size_t>(size));
+  std::free(bytes);
+  return copy;
+}
+
 std::string EditText(const char* id) { return Adopt(PageText(id)).value_or(std::string()); }
+
+std::optional<std::string> Stored(const char* key) {
+  int size = 0;
+  char* bytes = PageStored(key, &size);
+  return AdoptBytes(bytes, size);
+}
+
+bool Store(const char* key, const std::string& bytes) {
+  return PageStore(key, bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
 
 bool IsDown(const char* id) { return PageIsDown(id) != 0; }
 
@@ -122,6 +156,7 @@ class TWebForm final : private EditBoundary {
   void Image1MouseUp(int domButton, int x, int y) {
     if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
       Model.MouseUp(*button, x, y, PointerPlace::OverPicture, *this);
+      KeepGraph(Keeping::AfterChange);
     }
   }
 
@@ -159,7 +194,7 @@ class TWebForm final : private EditBoundary {
   void TrackBar1Change(int position) {
     PacePosition = std::clamp(position, 0, static_cast<int>(kPaceSteps.size()) - 1);
     PageSetText("Label7", PaceLabel(PacePosition).c_str());
-    PageStore(kPaceKey, IntToStr(Pace()).c_str());
+    Store(kPaceKey, IntToStr(Pace()));
     SyncTimer();
   }
 
@@ -182,32 +217,75 @@ class TWebForm final : private EditBoundary {
     }
   }
 
-  // "Открыть…" and a dropped file: the text becomes the graph file, as if the
-  // program had started on it.
-  void OpenText(const std::string& text) {
+  // "Открыть…" and a dropped file: the file's bytes (nullopt: the browser
+  // could not read them) become the graph file, as if the program had started
+  // on it, and take the place of the stored graph. A file the core cannot read
+  // leaves the graph as it was.
+  void OpenFile(const std::optional<std::string>& bytes, const std::string& name) {
     if (Model.Running()) {
       return;
     }
-    Model = GrafModel();
-    Model.LoadText(text);
+    GrafModel opened;
+    if (bytes) {
+      opened.LoadText(*bytes);
+    }
+    if (!bytes || opened.LastRead().Status != LoadStatus::Read) {
+      ShowError("Unable to read " + name);
+      return;
+    }
+    // Whether someone else changed the stored graph is this page's question,
+    // asked against what it last found or put there.
+    const std::optional<std::string> current = Stored(kIniKey);
+    const bool changed = Model.ChangedElsewhere(current);
+    Model = std::move(opened);
+    if (!changed) {
+      Model.Kept(current);
+    }
     GrafRefresh();
+    KeepGraph(Keeping::Asked);
   }
 
   // "Сохранить…": the tables go into the text as a close writes them, and the
-  // text is both kept and offered as a file.
+  // text is both offered as a file and kept.
   void SaveClick() {
     const std::string text = Model.SaveText();
-    PageStore(kIniKey, text.c_str());
-    PageDownload(kDownloadName, text.c_str());
+    PageDownload(kDownloadName, text.data(), static_cast<int>(text.size()));
+    KeepGraph(Keeping::Asked);
   }
 
-  // The page being hidden or closed. Nothing can be shown then, so a storage
-  // that refuses the text is tried again at the next chance.
-  void FormCloseQuery() { PageStore(kIniKey, Model.SaveText().c_str()); }
+  // The page being hidden or closed. Nothing can be shown then: a stored
+  // graph someone else changed stays as it is, and a storage that refuses the
+  // text is tried again at the next change.
+  void FormCloseQuery() { KeepGraph(Keeping::Silent); }
+
+  // What the start found to tell, once the page can show it.
+  void FormShow() {
+    if (StartedUnreadable) {
+      StartedUnreadable = false;
+      ShowError(kStoredUnreadable);
+      if (PutAside) {
+        ShowError(kNotKept);
+      }
+    }
+  }
 
  private:
+  // When the graph goes into the browser's storage: after a change (not
+  // again after the person declined to overwrite another page's graph), at
+  // the person's request (asking again), or as the page goes (asking nothing).
+  enum class Keeping { AfterChange, Asked, Silent };
+
   void FormCreate() {
-    Model.LoadText(Adopt(PageStored(kIniKey)).value_or(std::string()));
+    const std::optional<std::string> stored = Stored(kIniKey);
+    Model.LoadText(stored.value_or(std::string()));
+    Model.Kept(stored);
+    if (stored && Model.LastRead().Status != LoadStatus::Read) {
+      StartedUnreadable = true;
+      PutAside = stored;
+      PutStoredAside();
+      StoreFailed = PutAside.has_value();
+    }
+    KeptText = Model.SaveText();
     PageSetDown("SpeedButton2", 1);
     PageSetDown("SpeedButton1", 0);
     SpeedButton1Click();
@@ -219,7 +297,7 @@ class TWebForm final : private EditBoundary {
   }
 
   static int StoredPacePosition() {
-    const std::optional<std::string> text = Adopt(PageStored(kPaceKey));
+    const std::optional<std::string> text = Stored(kPaceKey);
     if (!text) {
       return kDefaultPacePosition;
     }
@@ -259,6 +337,7 @@ class TWebForm final : private EditBoundary {
   void SpeedButton8Click() {
     Model.Clear();
     GrafRefresh();
+    KeepGraph(Keeping::AfterChange);
   }
 
   // The pause: its down state is the button's own, set by the page's click or
@@ -329,6 +408,62 @@ class TWebForm final : private EditBoundary {
     PageDialog(static_cast<int>(DialogKind::Message), kApplicationName, text);
   }
 
+  void ShowError(const std::string& text) {
+    PageDialog(static_cast<int>(DialogKind::Error), kApplicationName, text.c_str());
+  }
+
+  // An unreadable stored graph goes under a key of its own before anything
+  // takes its place.
+  bool PutStoredAside() {
+    if (PutAside && Store(kUnreadableKey, *PutAside)) {
+      PutAside.reset();
+    }
+    return !PutAside;
+  }
+
+  // Puts the graph file into the browser's storage, so that a failure is told
+  // while the person is there; the graph stays in the page either way. The
+  // stored graph is another page's, changed since this one last found or put
+  // it there, only when the person says so.
+  void KeepGraph(Keeping keeping) {
+    if (keeping != Keeping::Asked && !Storing) {
+      return;
+    }
+    const std::string text = Model.SaveText();
+    if (keeping != Keeping::Asked && text == KeptText) {
+      return;
+    }
+    const std::optional<std::string> current = Stored(kIniKey);
+    if (current == text) {
+      Model.Kept(text);
+      KeptText = text;
+      StoreFailed = false;
+      return;
+    }
+    if (Model.ChangedElsewhere(current)) {
+      if (keeping == Keeping::Silent) {
+        return;
+      }
+      Storing = PageDialog(static_cast<int>(DialogKind::Caution), kApplicationName,
+                           kChangedElsewhere) == static_cast<int>(DialogAnswer::Yes);
+      if (!Storing) {
+        return;
+      }
+    }
+    Storing = true;
+    if (PutStoredAside() && Store(kIniKey, text)) {
+      Model.Kept(text);
+      KeptText = text;
+      StoreFailed = false;
+      return;
+    }
+    // Told once until a store succeeds again, unless the person asked.
+    if (keeping == Keeping::Asked || (keeping == Keeping::AfterChange && !StoreFailed)) {
+      ShowError(kNotKept);
+    }
+    StoreFailed = true;
+  }
+
   // EditBoundary
   void GrafRefresh() override {
     const TBitmap& bitmap = Model.Redraw();
@@ -352,6 +487,16 @@ class TWebForm final : private EditBoundary {
   int TimerInterval = kFirstTickInterval;
   bool TimerEnabled = false;
   bool FirstTickDue = false;
+  // Whether changes go into the browser's storage; off after the person
+  // declined to overwrite another page's graph.
+  bool Storing = true;
+  bool StoreFailed = false;
+  bool StartedUnreadable = false;
+  // The graph file as this page last found it in the storage or put it there,
+  // so that only a change is stored.
+  std::string KeptText;
+  // The unreadable stored graph while it waits to be put aside.
+  std::optional<std::string> PutAside;
 };
 
 }  // namespace
@@ -393,10 +538,19 @@ EMSCRIPTEN_KEEPALIVE void KeyDown(TWebForm* form, int key) {
   form->KeyDown(static_cast<PageKey>(key));
 }
 
-// The text was malloc'ed by the page; it is freed here.
-EMSCRIPTEN_KEEPALIVE void OpenText(TWebForm* form, char* text) {
-  form->OpenText(grafwalk::Adopt(text).value_or(std::string()));
+// The most of a file the page hands over: one byte beyond what the core
+// reads, so that a larger file is known as such without being read whole.
+EMSCRIPTEN_KEEPALIVE int OpenLimit() {
+  return static_cast<int>(grafwalk::TIniFile::MaxFileSize + 1);
 }
+
+// The bytes (null when the browser could not read the file) and the name
+// were malloc'ed by the page; they are freed here.
+EMSCRIPTEN_KEEPALIVE void OpenFile(TWebForm* form, char* bytes, int size, char* name) {
+  form->OpenFile(grafwalk::AdoptBytes(bytes, size), grafwalk::Adopt(name).value_or(std::string()));
+}
+
+EMSCRIPTEN_KEEPALIVE void FormShow(TWebForm* form) { form->FormShow(); }
 
 EMSCRIPTEN_KEEPALIVE void SaveClick(TWebForm* form) { form->SaveClick(); }
 

@@ -325,6 +325,26 @@ TEST(GrafModel, TargetOfADanglingLinkThatAppearedIsAChange) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
+// The page keeps the graph itself: what it found in its storage, or put there,
+// is what a later look is held against, while the graph and the text it
+// saves into stay as they were.
+TEST(GrafModel, KeptBytesAreWhatALaterLookIsHeldAgainst) {
+  const std::string opened = "; opened\n[Top.X]\nvalue1=5\n";
+  const std::string stored = "[Top.X]\nvalue1=7\n";
+  GrafModel model;
+  model.LoadText(opened);
+  model.Kept(stored);
+  EXPECT_FALSE(model.ChangedElsewhere(stored));
+  EXPECT_TRUE(model.ChangedElsewhere(opened));
+  EXPECT_TRUE(model.ChangedElsewhere(std::nullopt));
+  EXPECT_EQ(model.Graph().Top[1].X, 5);
+  EXPECT_TRUE(model.SaveText().starts_with("; opened\n[Top.X]\nvalue1=5\n"));
+
+  model.Kept(std::nullopt);
+  EXPECT_FALSE(model.ChangedElsewhere(std::nullopt));
+  EXPECT_TRUE(model.ChangedElsewhere(std::string_view()));
+}
+
 TEST(GrafModel, PictureIsOneBitmapDrawnAgainAtEveryRedraw) {
   GrafModel model;
   const TBitmap& picture = model.Picture();

@@ -69,11 +69,13 @@ function recordRedraws() {
   };
 }
 
-// A fresh page with its own storage; `stored` is put into localStorage first.
-export async function openPage(browser, url, stored = {}) {
+// A fresh page with its own storage; `stored` is put into localStorage first,
+// and `init` runs in every page of the context before the page's own scripts.
+export async function openPage(browser, url, stored = {}, init = null) {
   const context = await browser.newContext({ viewport: { width: 800, height: 440 },
                                              acceptDownloads: true });
   await context.addInitScript(recordRedraws);
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   page.setDefaultTimeout(10000);
   const errors = [];
@@ -127,6 +129,27 @@ export async function saveGraph(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
   const text = await readFile(await download.path(), 'utf8');
   return { name: download.suggestedFilename(), text };
+}
+
+// "Сохранить…": the bytes of the downloaded grafwalk.ini.
+export async function saveBytes(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+  return readFile(await download.path());
+}
+
+// "Открыть…" on a file of these bytes (a Buffer); waits for the picture or
+// for a box.
+export async function openBytes(page, bytes, name = 'lesson.ini') {
+  const before = await redrawCount(page);
+  await page.setInputFiles('#open-file', { name, mimeType: 'text/plain', buffer: bytes });
+  await page.waitForFunction((n) => window.redraws.length > n ||
+                                    document.getElementById('dialog').open, before);
+}
+
+// The stored graph's bytes: each character of the stored text is one byte.
+export async function storedBytes(page, key = 'grafwalk/default.ini') {
+  const text = await page.evaluate((key) => localStorage.getItem(key), key);
+  return text === null ? null : Buffer.from(text, 'latin1');
 }
 
 export async function withTempDir(work) {
