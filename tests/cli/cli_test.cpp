@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QString>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +8,9 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "cli/cli_run.h"
 #include "support/gif_reader.h"
+#include "support/png_reader.h"
 #include "support/run_as.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
@@ -25,20 +25,12 @@ using grafwalk::test::Rows;
 // A PNG that grafwalk-cli wrote, as a bitmap whose crops can be compared as
 // rows of characters.
 grafwalk::TBitmap LoadPng(const std::string& path) {
-  const QImage image(QString::fromStdString(path));
-  grafwalk::TBitmap bitmap(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      bitmap.SetPixel(x, y, image.pixel(x, y) & 0xFFFFFF);
-    }
-  }
-  return bitmap;
+  grafwalk::test::ReadPng read = grafwalk::test::ReadPngFile(path);
+  EXPECT_TRUE(read.Ok) << read.Error;
+  return std::move(read.Pixels);
 }
 
-struct Result {
-  int Status = -1;
-  std::string Out;
-};
+using Result = grafwalk::test::CliResult;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -85,21 +77,7 @@ class CliTest : public ::testing::Test {
   }
 
   static Result Run(const std::string& arguments, bool withErrors = false) {
-    const std::string command =
-        std::string(GRAFWALK_CLI) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-      return result;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      result.Out.append(buffer.data(), got);
-    }
-    const int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return grafwalk::test::RunCommand(std::string(GRAFWALK_CLI) + " " + arguments, withErrors);
   }
 
   grafwalk::test::TempDir Dir;
@@ -296,18 +274,18 @@ TEST_F(CliTest, FramesAndPictureOnly) {
   EXPECT_TRUE(fs::exists(frames / "0001.png"));
   EXPECT_TRUE(fs::exists(frames / "0003.png"));
   EXPECT_FALSE(fs::exists(frames / "0004.png"));
-  const QImage first(QString::fromStdString((frames / "0001.png").string()));
-  EXPECT_EQ(first.pixel(100, 100) & 0xFFFFFF, 0xFF00FFu);
-  EXPECT_EQ(first.pixel(130, 101) & 0xFFFFFF, 0x0000FFu) << "the new tree arc";
-  EXPECT_EQ(first.pixel(200, 100) & 0xFFFFFF, 0x0000FFu) << "vertex 2 not yet visited";
-  const QImage last(QString::fromStdString((frames / "0003.png").string()));
-  EXPECT_EQ(last.pixel(200, 100) & 0xFFFFFF, 0x00FF00u);
+  const grafwalk::TBitmap first = LoadPng((frames / "0001.png").string());
+  EXPECT_EQ(first.Pixel(100, 100), 0xFF00FFu);
+  EXPECT_EQ(first.Pixel(130, 101), 0x0000FFu) << "the new tree arc";
+  EXPECT_EQ(first.Pixel(200, 100), 0x0000FFu) << "vertex 2 not yet visited";
+  const grafwalk::TBitmap last = LoadPng((frames / "0003.png").string());
+  EXPECT_EQ(last.Pixel(200, 100), 0x00FF00u);
 
   const std::string plain = (Dir / "plain.png").string();
   ASSERT_EQ(Run("--picture-only --png " + plain + " --from 99 " + file).Status, 0);
-  const QImage picture(QString::fromStdString(plain));
-  EXPECT_EQ(picture.pixel(100, 100) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(picture.pixel(130, 100) & 0xFFFFFF, 0x000000u);
+  const grafwalk::TBitmap picture = LoadPng(plain);
+  EXPECT_EQ(picture.Pixel(100, 100), 0x0000FFu);
+  EXPECT_EQ(picture.Pixel(130, 100), 0x000000u);
 
   EXPECT_EQ(Run("--walk --png " + (Dir / "no" / "such" / "x.png").string() + " " + file).Status,
             1);
@@ -331,16 +309,13 @@ void ExpectGifMatchesFrames(const grafwalk::test::ReadGif& gif, const fs::path& 
   ASSERT_EQ(gif.Frames.size(), pngs + 1);
   for (std::size_t k = 0; k <= pngs; ++k) {
     const fs::path path = k == 0 ? before : frames / FramePng(static_cast<int>(k));
-    const QImage png = QImage(QString::fromStdString(path.string())).convertToFormat(
-        QImage::Format_RGB32);
+    const grafwalk::TBitmap png = LoadPng(path.string());
     const grafwalk::TBitmap& frame = gif.Frames[k];
-    ASSERT_EQ(frame.Width(), png.width()) << k;
-    ASSERT_EQ(frame.Height(), png.height()) << k;
-    for (int y = 0; y < png.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(png.constScanLine(y));
-      for (int x = 0; x < png.width(); ++x) {
-        ASSERT_EQ(frame.Pixel(x, y), row[x] & 0xFFFFFF) << "frame " << k << " at " << x << ","
-                                                         << y;
+    ASSERT_EQ(frame.Width(), png.Width()) << k;
+    ASSERT_EQ(frame.Height(), png.Height()) << k;
+    for (int y = 0; y < png.Height(); ++y) {
+      for (int x = 0; x < png.Width(); ++x) {
+        ASSERT_EQ(frame.Pixel(x, y), png.Pixel(x, y)) << "frame " << k << " at " << x << "," << y;
       }
     }
   }
