@@ -34,7 +34,8 @@ int Run(const cli::Options& options) {
     return 0;
   }
 
-  const cli::RunEnd end = cli::RunAndShow(model, options.Inputs, cli::MakeOutputs(options, std::cout));
+  const cli::RunEnd end =
+      cli::RunAndShow(model, options.Inputs, cli::MakeOutputs(options, std::cout));
   if (end.Setup != SetupResult::Started) {
     std::cerr << SetupMessage(end.Setup) << "\n";
     return 3;

@@ -61,8 +61,8 @@ std::optional<std::string> LinkTarget(std::string path, int& error) {
     if (!S_ISLNK(status.st_mode)) {
       return path;
     }
-    std::vector<char> link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) +
-                           1);
+    const std::size_t size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : PATH_MAX;
+    std::vector<char> link(size + 1);
     const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
     if (length < 0) {
       error = errno;

@@ -155,9 +155,10 @@ std::string FrameName(const std::string& dir, int tick) {
 
 std::optional<std::string> GraphFileClash(const Options& options) {
   const std::string& graph = options.GraphFile;
-  for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--png", options.PngFile},
-                                     {"--gif", options.GifFile},
-                                     {"--html", options.HtmlFile}}) {
+  using Named = std::pair<const char*, const std::string&>;
+  for (const auto& [option, path] : {Named{"--png", options.PngFile},
+                                     Named{"--gif", options.GifFile},
+                                     Named{"--html", options.HtmlFile}}) {
     if (!path.empty() && SameFile(path, graph)) {
       return std::string(option) + " " + path + " would write over the graph file " + graph;
     }

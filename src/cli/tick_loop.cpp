@@ -7,8 +7,9 @@ namespace grafwalk::cli {
 RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
                   const std::vector<std::unique_ptr<RunOutput>>& outputs) {
   const auto any = [&](bool (RunOutput::*needs)() const) {
-    return std::any_of(outputs.begin(), outputs.end(),
-                       [&](const std::unique_ptr<RunOutput>& output) { return (*output.*needs)(); });
+    return std::any_of(outputs.begin(), outputs.end(), [&](const std::unique_ptr<RunOutput>& output) {
+      return (*output.*needs)();
+    });
   };
   const bool deltas = any(&RunOutput::NeedsDeltas);
   const bool everyPicture = deltas || any(&RunOutput::NeedsEveryPicture);
