@@ -158,7 +158,8 @@ std::optional<std::string> GraphFileClash(const Options& options) {
   using Named = std::pair<const char*, const std::string&>;
   for (const auto& [option, path] : {Named{"--png", options.PngFile},
                                      Named{"--gif", options.GifFile},
-                                     Named{"--html", options.HtmlFile}}) {
+                                     Named{"--html", options.HtmlFile},
+                                     Named{"--frames", options.FramesDir}}) {
     if (!path.empty() && SameFile(path, graph)) {
       return std::string(option) + " " + path + " would write over the graph file " + graph;
     }

@@ -42,6 +42,8 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
     TickRecord record = model.Tick();
     const TBitmap* picture = everyPicture ? &model.Redraw() : nullptr;
     if (deltas) {
+      // The model's redraw box is larger than the tight box of changed
+      // pixels that a replay keeps; it only narrows the comparison.
       if ((end.Failure = pictures.Add(*picture, model.LastChange()))) {
         return end;
       }

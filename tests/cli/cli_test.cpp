@@ -589,6 +589,7 @@ TEST_F(CliTest, OutputsOverTheGraphFileAreRefused) {
       {"--frames", frames.string(),
        "--frames " + frames.string() + " would write over the graph file " + file +
            " as 0002.png"},
+      {"--frames", file, "--frames " + file + " would write over the graph file " + file},
       {"--frames", linkedFrames.string(),
        "--frames " + linkedFrames.string() + " would write over the graph file " + file +
            " as 0001.png"},
