@@ -1,10 +1,11 @@
-#include <cerrno>
-#include <cstring>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/output_file.h"
 #include "cli/run_outputs.h"
 #include "cli/tick_loop.h"
 #include "model/graf_model.h"
@@ -34,14 +35,20 @@ int Run(const cli::Options& options) {
     return 0;
   }
 
+  // What goes to standard output waits until every file is written.
+  std::ostringstream printed;
   const cli::RunEnd end =
-      cli::RunAndShow(model, options.Inputs, cli::MakeOutputs(options, std::cout));
+      cli::RunAndShow(model, options.Inputs, cli::MakeOutputs(options, printed));
   if (end.Setup != SetupResult::Started) {
     std::cerr << SetupMessage(end.Setup) << "\n";
     return 3;
   }
-  if (end.Failure) {
-    std::cerr << "grafwalk-cli: " << *end.Failure << "\n";
+  std::optional<std::string> failure = end.Failure;
+  if (!failure) {
+    failure = cli::WriteStandardOutput(printed.str());
+  }
+  if (failure) {
+    std::cerr << "grafwalk-cli: " << *failure << "\n";
     return 1;
   }
   return 0;
@@ -72,10 +79,8 @@ int main(int argc, char** argv) {
       }
       break;
   }
-  errno = 0;
   if (!std::cout.flush()) {
-    std::cerr << "grafwalk-cli: cannot write the standard output"
-              << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
+    std::cerr << "grafwalk-cli: cannot write the standard output\n";
     return 1;
   }
   return status;

@@ -127,7 +127,7 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::strin
     if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
       [[maybe_unused]] const int ignored = ::fchown(fd, existing->st_uid, existing->st_gid);
     }
-    if (::fchmod(fd, existing->st_mode & 07777) != 0) {
+    if (::fchmod(fd, existing->st_mode & 0777) != 0) {
       error = errno;
     }
   }
@@ -176,6 +176,13 @@ std::optional<std::string> WriteOutput(const std::string& path, std::string_view
     return Failed(path, errno);
   }
   return WriteBeside(path, *target, nullptr, bytes);
+}
+
+std::optional<std::string> WriteStandardOutput(std::string_view bytes) {
+  if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
+    return std::string("cannot write the standard output: ") + std::strerror(error);
+  }
+  return std::nullopt;
 }
 
 bool SameFile(const std::string& one, const std::string& other) {

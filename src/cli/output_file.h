@@ -16,6 +16,10 @@ namespace grafwalk::cli {
 [[nodiscard]] std::optional<std::string> WriteOutput(const std::string& path,
                                                      std::string_view bytes);
 
+// Writes bytes to the standard output, all of them; returns "cannot write
+// the standard output: REASON" when it fails.
+[[nodiscard]] std::optional<std::string> WriteStandardOutput(std::string_view bytes);
+
 // Whether the two names lead to one file, through links of either kind;
 // false when either leads nowhere.
 bool SameFile(const std::string& one, const std::string& other);
