@@ -1,5 +1,7 @@
 #include "model/graf_model.h"
 
+#include <utility>
+
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
@@ -13,6 +15,7 @@ GrafModel::GrafModel()
     : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
 
 LoadResult GrafModel::LoadFile(std::string path) {
+  EndHistory();
   File = std::move(path);
   HeldText.reset();
   TIniFile ini(File);
@@ -25,6 +28,7 @@ LoadResult GrafModel::LoadFile(std::string path) {
 }
 
 void GrafModel::LoadText(std::string_view text) {
+  EndHistory();
   File.clear();
   HeldText = std::string(text);
   TIniFile ini = TIniFile::FromText(text);
@@ -68,6 +72,7 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    BeginHistory();
   }
   return result;
 }
@@ -77,8 +82,10 @@ TickRecord GrafModel::Tick() {
   if (!Running()) {
     return record;
   }
+  PrepareHistoryTick();
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  RecordHistoryTick(record);
   return record;
 }
 
@@ -91,6 +98,7 @@ const TBitmap& GrafModel::Redraw() {
     DrawGraf(looks, Glyphs, Shown, Changed);
   }
   ShownLooks = std::move(looks);
+  Changed = UniteBoxes(Changed, std::exchange(Unreported, PictureBox{}));
   return Shown;
 }
 
@@ -99,14 +107,22 @@ PictureBox GrafModel::LastChange() const { return Changed; }
 const TBitmap& GrafModel::Picture() const { return Shown; }
 
 void GrafModel::MouseDown(TMouseButton button, int x, int y, EditBoundary& boundary) {
+  // A press on a finished run's result is ignored; any other press edits.
+  if (State.RunState != TRunState::rsDone) {
+    EndHistory();
+  }
   Image1MouseDown(Store, State, Points, boundary, button, x, y);
 }
 
 void GrafModel::MouseUp(TMouseButton button, int x, int y, EditBoundary& boundary) {
+  EndHistory();
   Image1MouseUp(Store, State, Points, boundary, button, x, y);
 }
 
-void GrafModel::Clear() { ClearGraph(Store); }
+void GrafModel::Clear() {
+  EndHistory();
+  ClearGraph(Store);
+}
 
 const GraphStore& GrafModel::Graph() const { return Store; }
 
