@@ -102,6 +102,8 @@ class GrafModel {
   void EndHistory();
   void PrepareHistoryTick();
   void RecordHistoryTick(const TickRecord& record);
+  // Makes Shown the newest tick's picture.
+  void DrawNewest();
   // A Redraw of the model's own, whose box the host's next Redraw reports.
   void DrawUnreported();
   void ShowUnreported(const PictureBox& box);

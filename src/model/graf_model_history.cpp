@@ -11,9 +11,7 @@ bool GrafModel::StepBack() {
     return false;
   }
   if (History.AtNewest()) {
-    // The host may not have drawn the newest tick yet; the history's boxes
-    // start from its picture.
-    DrawUnreported();
+    DrawNewest();
   }
   ShowUnreported(*History.Back(Shown));
   return true;
@@ -79,7 +77,7 @@ void GrafModel::PrepareHistoryTick() {
     DrawUnreported();
     State.RunState = kind;
   } else {
-    DrawUnreported();
+    DrawNewest();
   }
 }
 
@@ -87,10 +85,19 @@ void GrafModel::RecordHistoryTick(const TickRecord& record) {
   if (!History.Active()) {
     return;
   }
-  const PictureLooks looks = LooksOf(Store, State, Shown.Width(), Shown.Height());
+  PictureLooks looks = LooksOf(Store, State, Shown.Width(), Shown.Height());
   const PictureBox box = ShownLooks ? ChangedBox(*ShownLooks, looks)
                                     : PictureBox{0, 0, Shown.Width(), Shown.Height()};
-  History.Record(FactsAfterTick(*History.NewestFacts(), State, record), Shown, box);
+  History.Record(FactsAfterTick(*History.NewestFacts(), State, record), Shown, box,
+                 std::move(looks));
+}
+
+void GrafModel::DrawNewest() {
+  // The host may not have drawn the newest tick; the history's boxes start
+  // from its picture.
+  if (!ShownLooks || ShownLooks != History.NewestLooks()) {
+    DrawUnreported();
+  }
 }
 
 void GrafModel::DrawUnreported() {

@@ -49,6 +49,7 @@ void RunHistory::Begin(RunFacts atStart) {
 
 void RunHistory::End() {
   Newest = RunFacts{};
+  Looks.reset();
   Facts.clear();
   Bests.clear();
   Pictures.clear();
@@ -56,7 +57,8 @@ void RunHistory::End() {
   ShownTick = 0;
 }
 
-void RunHistory::Record(const RunFacts& facts, const TBitmap& before, const PictureBox& box) {
+void RunHistory::Record(const RunFacts& facts, const TBitmap& before, const PictureBox& box,
+                        PictureLooks looks) {
   assert(Active() && AtNewest());
   FactStep step;
   step.OrderCount = static_cast<std::uint8_t>(std::min<std::size_t>(facts.Order.size(), 255));
@@ -71,6 +73,7 @@ void RunHistory::Record(const RunFacts& facts, const TBitmap& before, const Pict
   }
   Facts.push_back(std::move(step));
   Newest = facts;
+  Looks = std::move(looks);
 
   PictureStep picture;
   picture.Box = Inside(box, before);
@@ -80,42 +83,80 @@ void RunHistory::Record(const RunFacts& facts, const TBitmap& before, const Pict
 }
 
 void RunHistory::Keep(PictureStep& step, const TBitmap& picture) {
-  std::vector<std::uint32_t> words = WordsIn(picture, step.Box);
-  step.Indices.clear();
+  step.Runs.clear();
   step.Words.clear();
-  std::vector<std::uint8_t> indices;
-  indices.reserve(words.size());
-  // Neighbouring pixels mostly share a colour: the last one found is tried first.
-  std::size_t last = 0;
-  for (const std::uint32_t word : words) {
-    if (last < Palette.size() && Palette[last] == word) {
-      indices.push_back(static_cast<std::uint8_t>(last));
-      continue;
+  std::vector<std::uint8_t> runs;
+  std::size_t index = 0;
+  std::size_t length = 0;
+  const auto endRun = [&] {
+    runs.push_back(static_cast<std::uint8_t>(index));
+    std::size_t extra = length - 1;
+    while (extra >= 0x80) {
+      runs.push_back(static_cast<std::uint8_t>((extra & 0x7F) | 0x80));
+      extra >>= 7;
     }
-    auto found = std::find(Palette.begin(), Palette.end(), word);
-    if (found == Palette.end()) {
-      if (Palette.size() == kMaxColours) {
-        step.Words = std::move(words);
-        return;
+    runs.push_back(static_cast<std::uint8_t>(extra));
+  };
+  for (int y = step.Box.Top; y < step.Box.Bottom; ++y) {
+    const std::uint32_t* row = picture.Row(y);
+    for (int x = step.Box.Left; x < step.Box.Right; ++x) {
+      if (length > 0 && Palette[index] == row[x]) {
+        ++length;
+        continue;
       }
-      Palette.push_back(word);
-      found = Palette.end() - 1;
+      auto found = std::find(Palette.begin(), Palette.end(), row[x]);
+      if (found == Palette.end()) {
+        if (Palette.size() == kMaxColours) {
+          step.Words = WordsIn(picture, step.Box);
+          return;
+        }
+        Palette.push_back(row[x]);
+        found = Palette.end() - 1;
+      }
+      if (length > 0) {
+        endRun();
+      }
+      index = static_cast<std::size_t>(found - Palette.begin());
+      length = 1;
     }
-    last = static_cast<std::size_t>(found - Palette.begin());
-    indices.push_back(static_cast<std::uint8_t>(last));
   }
-  step.Indices = std::move(indices);
+  if (length > 0) {
+    endRun();
+  }
+  runs.shrink_to_fit();
+  step.Runs = std::move(runs);
 }
 
 void RunHistory::Exchange(PictureStep& step, TBitmap& picture) {
   const PictureStep kept = std::move(step);
   step.Box = kept.Box;
   Keep(step, picture);
-  std::size_t i = 0;
-  for (int y = kept.Box.Top; y < kept.Box.Bottom; ++y) {
-    std::uint32_t* row = picture.Row(y);
-    for (int x = kept.Box.Left; x < kept.Box.Right; ++x, ++i) {
-      row[x] = kept.Words.empty() ? Palette[kept.Indices[i]] : kept.Words[i];
+  const int width = kept.Box.Right - kept.Box.Left;
+  std::size_t at = 0;  // pixels written so far
+  const auto put = [&](std::uint32_t word) {
+    const int y = kept.Box.Top + static_cast<int>(at / static_cast<std::size_t>(width));
+    const int x = kept.Box.Left + static_cast<int>(at % static_cast<std::size_t>(width));
+    picture.Row(y)[x] = word;
+    ++at;
+  };
+  if (!kept.Words.empty()) {
+    for (const std::uint32_t word : kept.Words) {
+      put(word);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < kept.Runs.size();) {
+    const std::uint32_t word = Palette[kept.Runs[i++]];
+    std::size_t extra = 0;
+    for (int shift = 0; i < kept.Runs.size(); shift += 7) {
+      const std::uint8_t group = kept.Runs[i++];
+      extra |= static_cast<std::size_t>(group & 0x7F) << shift;
+      if ((group & 0x80) == 0) {
+        break;
+      }
+    }
+    for (std::size_t n = 0; n <= extra; ++n) {
+      put(word);
     }
   }
 }
@@ -164,7 +205,7 @@ std::size_t RunHistory::Bytes() const {
                       Bests.size() * sizeof(BestPathRecord) +
                       Newest.Order.size() * sizeof(std::int32_t);
   for (const PictureStep& step : Pictures) {
-    bytes += sizeof(PictureStep) + step.Indices.size() + step.Words.size() * sizeof(std::uint32_t);
+    bytes += sizeof(PictureStep) + step.Runs.size() + step.Words.size() * sizeof(std::uint32_t);
   }
   for (const FactStep& step : Facts) {
     bytes += sizeof(FactStep) + step.Frontier.size();

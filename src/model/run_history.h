@@ -16,7 +16,7 @@ PictureBox UniteBoxes(const PictureBox& a, const PictureBox& b);
 
 // A run's pictures and facts, tick 0 (before the first tick) to the newest, so
 // that the picture can go back and forth through them. Only the box that each
-// tick changed is kept, as colour indices. The box of a tick holds, in turn,
+// tick changed is kept, as runs of colour indices. The box of a tick holds, in turn,
 // whichever of its two pictures is not on show: the one before the tick while
 // the tick is shown or passed, its own while it lies ahead; a move exchanges
 // the two in the picture.
@@ -30,8 +30,9 @@ class RunHistory {
 
   // The next tick, while the newest is shown: its facts, and before, the
   // picture before it, whose pixels inside box, the box the tick changes, are
-  // kept.
-  void Record(const RunFacts& facts, const TBitmap& before, const PictureBox& box);
+  // kept; looks is how the tick's own picture looks.
+  void Record(const RunFacts& facts, const TBitmap& before, const PictureBox& box,
+              PictureLooks looks);
 
   // The newest tick; 0 before the first and without a history.
   int Length() const { return Active() ? static_cast<int>(Facts.size()) - 1 : 0; }
@@ -47,16 +48,20 @@ class RunHistory {
   // The facts of the shown tick; nullopt without a history.
   std::optional<RunFacts> ShownFacts() const;
   const RunFacts* NewestFacts() const { return Active() ? &Newest : nullptr; }
+  // How the newest tick's picture looks; none before the first tick.
+  const std::optional<PictureLooks>& NewestLooks() const { return Looks; }
 
   // The bytes the kept pictures and facts take.
   std::size_t Bytes() const;
 
  private:
-  // One tick's box. Its pixels are palette indices, or whole colours when the
-  // palette is full.
+  // One tick's box. Its pixels, row after row, are runs of one palette index:
+  // the index, then the run's length less one in groups of seven bits, lowest
+  // first, the high bit set on all but the last. When the palette is full they
+  // are whole colours instead.
   struct PictureStep {
     PictureBox Box;
-    std::vector<std::uint8_t> Indices;
+    std::vector<std::uint8_t> Runs;
     std::vector<std::uint32_t> Words;
   };
   // One tick's facts, short: the order is a prefix of the newest order and
@@ -72,6 +77,7 @@ class RunHistory {
   void Exchange(PictureStep& step, TBitmap& picture);
 
   RunFacts Newest;
+  std::optional<PictureLooks> Looks;
   std::vector<FactStep> Facts;  // by tick, 0 first
   std::vector<BestPathRecord> Bests;
   std::vector<PictureStep> Pictures;  // entry k - 1 for tick k

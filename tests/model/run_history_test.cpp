@@ -90,9 +90,9 @@ TEST(RunHistory, ExchangesBoxesOfAnyColours) {
   }
   RunHistory history;
   history.Begin(RunFacts{});
-  history.Record(RunFacts{}, first, {3, 2, 20, 12});
+  history.Record(RunFacts{}, first, {3, 2, 20, 12}, PictureLooks{});
   // A box that reaches past the picture keeps only what lies inside it.
-  history.Record(RunFacts{}, second, {3, 2, 40, 30});
+  history.Record(RunFacts{}, second, {3, 2, 40, 30}, PictureLooks{});
   TBitmap shown = third;
   ASSERT_EQ(history.Length(), 2);
   EXPECT_EQ(history.Back(shown), (PictureBox{3, 2, 24, 16}));
@@ -334,15 +334,17 @@ TEST(RunHistory, ANewRunBeginsAgainAndARefusedOneKeepsTheOld) {
   EXPECT_TRUE(view.Shown == model.Picture());
 }
 
-// The pixels of two pictures that differ, as the smallest box around them.
-std::size_t DifferingBoxArea(const TBitmap& a, const TBitmap& b) {
-  int left = a.Width();
-  int top = a.Height();
+// What a replay keeps of a picture: the smallest box around the pixels that
+// differ from the picture before, as runs of one colour, each a byte for the
+// colour and one for every seven bits of its length.
+std::size_t ReplayBytes(const TBitmap& before, const TBitmap& now) {
+  int left = now.Width();
+  int top = now.Height();
   int right = 0;
   int bottom = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.Pixel(x, y) != b.Pixel(x, y)) {
+  for (int y = 0; y < now.Height(); ++y) {
+    for (int x = 0; x < now.Width(); ++x) {
+      if (before.Pixel(x, y) != now.Pixel(x, y)) {
         left = std::min(left, x);
         right = std::max(right, x + 1);
         top = std::min(top, y);
@@ -350,12 +352,37 @@ std::size_t DifferingBoxArea(const TBitmap& a, const TBitmap& b) {
       }
     }
   }
-  return right > left ? static_cast<std::size_t>(right - left) * (bottom - top) : 1;
+  std::size_t bytes = 0;
+  std::size_t run = 0;
+  TColor colour = 0;
+  const auto endRun = [&] {
+    bytes += 1;
+    for (std::size_t extra = run - 1; extra >= 0x80; extra >>= 7) {
+      bytes += 1;
+    }
+    bytes += 1;
+  };
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (run > 0 && now.Pixel(x, y) == colour) {
+        ++run;
+        continue;
+      }
+      if (run > 0) {
+        endRun();
+      }
+      colour = now.Pixel(x, y);
+      run = 1;
+    }
+  }
+  if (run > 0) {
+    endRun();
+  }
+  return bytes;
 }
 
 // The history keeps a tick's changed box, not its picture: about what a
-// replay of the run keeps, one byte a pixel of the box in which each picture
-// differs from the one before.
+// replay of the run keeps.
 TEST(RunHistory, KeepsAboutWhatAReplayKeeps) {
   GrafModel model;
   ASSERT_EQ(model.LoadFile(GRAFWALK_SAMPLE_INI).Status, LoadStatus::Read);
@@ -367,7 +394,7 @@ TEST(RunHistory, KeepsAboutWhatAReplayKeeps) {
   while (model.Running()) {
     model.Tick();
     const TBitmap& now = model.Redraw();
-    replay += DifferingBoxArea(before, now);
+    replay += ReplayBytes(before, now);
     before = now;
   }
   ASSERT_GT(model.HistoryLength(), 100);
