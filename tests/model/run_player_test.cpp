@@ -266,6 +266,46 @@ TEST_F(RunPlayerTest, TheFinishedPictureIsDrawnBeforeTheMessageAndNothingChanges
   EXPECT_TRUE(boxes[1].Empty());
 }
 
+// The three lines follow the tick shown: at the start, after each tick, after
+// the finish, stepping back and forward, and empty once the history ends.
+TEST_F(RunPlayerTest, TheLinesAreThoseOfTheTickShown) {
+  Load({{1, 2}, {2, 3}});
+  Choose("SpeedButton2", "SpeedButton3", "1");
+  Host.Form["Edit2"].Text = "3";
+  const auto lines = [this] {
+    return Host.Form["Label8"].Text + " | " + Host.Form["Label9"].Text + " | " +
+           Host.Form["Label10"].Text;
+  };
+  EXPECT_EQ(lines(), " |  | ");
+  Start();
+  const std::vector<std::string> ticks = {
+      "Порядок обхода: | Стек: 1 | ",
+      "Порядок обхода: 1 | Стек: 1 2 | ",
+      "Порядок обхода: 1 2 | Стек: 1 2 3 | ",
+  };
+  EXPECT_EQ(lines(), ticks[0]);
+  std::vector<std::string> seen = {lines()};
+  while (Host.TimerOn) {
+    Host.Carry(Player.OnTimer());
+    seen.push_back(lines());
+  }
+  ASSERT_GE(seen.size(), 4u);
+  for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
+    EXPECT_EQ(seen[tick], ticks[tick]) << "tick " << tick;
+  }
+  EXPECT_EQ(seen.back(), "Порядок обхода: 1 2 3 | Стек пуст | Путь: 1 2 3, длина 200, вершин 3");
+  for (std::size_t tick = seen.size() - 1; tick-- > 0;) {
+    Host.Carry(Player.OnStepBack());
+    EXPECT_EQ(lines(), seen[tick]) << "back to tick " << tick;
+  }
+  for (std::size_t tick = 1; tick < seen.size(); ++tick) {
+    Host.Carry(Player.OnStep());
+    EXPECT_EQ(lines(), seen[tick]) << "forward to tick " << tick;
+  }
+  Host.Carry(Player.OnClear());
+  EXPECT_EQ(lines(), " |  | ");
+}
+
 TEST_F(RunPlayerTest, BeginPlacesTheStoredPaceAtItsNearestStep) {
   struct Case {
     std::optional<std::int64_t> Stored;
