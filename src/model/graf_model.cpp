@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/history_file.h"
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
@@ -23,6 +24,17 @@ LoadResult GrafModel::LoadFile(std::string path) {
   if (Read.Status == LoadStatus::Read) {
     Known = ini.Text();
   }
+  Changes = GraphHistory(TablesOf(Store));
+  HistoryName.clear();
+  if (!HistoryFolder.empty()) {
+    HistoryName = HistoryOwner(File);
+    if (Read.Status == LoadStatus::Read) {
+      if (const std::optional<std::string> kept =
+              ReadHistoryFile(HistoryFilePath(HistoryFolder, HistoryName))) {
+        AdoptHistory(*kept, HistoryName);
+      }
+    }
+  }
   return Read;
 }
 
@@ -32,6 +44,8 @@ void GrafModel::LoadText(std::string_view text) {
   TIniFile ini = TIniFile::FromText(text);
   Read = LoadGraph(Store, ini);
   Known = HeldText;
+  Changes = GraphHistory(TablesOf(Store));
+  HistoryName.clear();
 }
 
 SaveResult GrafModel::Save() { return Write(false); }
@@ -63,6 +77,12 @@ SaveResult GrafModel::Write(bool overwrite) {
     return {SaveStatus::Failed, std::move(*failure)};
   }
   Known = ini.Text();
+  if (!HistoryName.empty()) {
+    // The graph is safe on disk; its history is a comfort, whose loss
+    // is no reason to keep the window open.
+    static_cast<void>(
+        KeepHistoryFile(HistoryFilePath(HistoryFolder, HistoryName), Changes.Text(HistoryName)));
+  }
   return {};
 }
 
@@ -131,11 +151,75 @@ void GrafModel::MouseDown(TMouseButton button, int x, int y, PointerPlace place,
 void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
                         EditBoundary& boundary) {
   if (Gate.Release(button, place)) {
-    Image1MouseUp(Store, State, Points, boundary, button, x, y);
+    Recorded([&] { Image1MouseUp(Store, State, Points, boundary, button, x, y); });
   }
 }
 
-void GrafModel::Clear() { ClearGraph(Store); }
+void GrafModel::Clear() {
+  Recorded([&] { ClearGraph(Store); });
+}
+
+template <typename Edit>
+void GrafModel::Recorded(Edit&& edit) {
+  struct Busy {
+    bool& Flag;
+    explicit Busy(bool& flag) : Flag(flag) { Flag = true; }
+    ~Busy() { Flag = false; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+  };
+  const Busy busy(Editing);
+  const GraphTables before = TablesOf(Store);
+  edit();
+  Changes.Record(before, TablesOf(Store));
+}
+
+HistoryStep GrafModel::Undo() { return Step(&GraphHistory::Undo); }
+
+HistoryStep GrafModel::Redo() { return Step(&GraphHistory::Redo); }
+
+HistoryStep GrafModel::Step(const GraphTables* (GraphHistory::*move)()) {
+  if (Running() || Editing) {
+    return HistoryStep::None;
+  }
+  if (State.RunState == TRunState::rsDone) {
+    State.RunState = TRunState::rsIdle;
+    return HistoryStep::MarksCleared;
+  }
+  const GraphTables* state = (Changes.*move)();
+  if (state == nullptr) {
+    return HistoryStep::None;
+  }
+  PutTables(Store, *state);
+  // A selection belongs to a press on the tables as they were.
+  Store.Selected = 0;
+  return HistoryStep::Restored;
+}
+
+bool GrafModel::CanUndo() const { return !Running() && !Editing && Changes.CanUndo(); }
+
+bool GrafModel::CanRedo() const { return !Running() && !Editing && Changes.CanRedo(); }
+
+const GraphHistory& GrafModel::History() const { return Changes; }
+
+// A folder named relative to wherever the program was started is no place
+// the history would be found again.
+void GrafModel::KeepHistoryIn(std::string folder) {
+  HistoryFolder = folder.starts_with('/') ? std::move(folder) : std::string();
+}
+
+bool GrafModel::AdoptHistory(std::string_view text, std::string_view owner) {
+  const GraphTables now = TablesOf(Store);
+  std::optional<GraphHistory> kept = GraphHistory::FromText(text, owner);
+  if (Read.Status != LoadStatus::Read || !kept || kept->Current() != now) {
+    Changes = GraphHistory(now);
+    return false;
+  }
+  Changes = std::move(*kept);
+  return true;
+}
+
+std::string GrafModel::HistoryText(std::string_view owner) const { return Changes.Text(owner); }
 
 const GraphStore& GrafModel::Graph() const { return Store; }
 
