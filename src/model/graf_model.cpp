@@ -163,8 +163,9 @@ template <typename Edit>
 void GrafModel::Recorded(Edit&& edit) {
   struct Busy {
     bool& Flag;
-    explicit Busy(bool& flag) : Flag(flag) { Flag = true; }
-    ~Busy() { Flag = false; }
+    const bool Was;
+    explicit Busy(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+    ~Busy() { Flag = Was; }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
   };

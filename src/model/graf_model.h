@@ -119,8 +119,8 @@ class GrafModel {
   void KeepHistoryIn(std::string folder);
   // For a graph the front end keeps itself (the browser's storage): the text
   // of the history it kept with it, under owner. It is taken only when it is
-  // owner's, and the graph as last read, read well, is the state it was in;
-  // otherwise it is dropped and the history starts again at the graph.
+  // owner's, the last read went well and the graph is the state the history
+  // was in; otherwise it is dropped and the history starts again at the graph.
   bool AdoptHistory(std::string_view text, std::string_view owner);
   std::string HistoryText(std::string_view owner) const;
 
