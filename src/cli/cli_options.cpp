@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "cli/gif_file.h"
+
 namespace grafwalk::cli {
 
 const char* const kUsage =
@@ -26,7 +28,8 @@ const char* const kUsage =
     "  --picture-only    with --png: only draw the graph, run nothing\n"
     "  --gif FILE        write the run as an animated GIF: the picture before the\n"
     "                    first tick, then after every tick\n"
-    "  --delay MS        time per GIF frame in milliseconds (default 300)\n"
+    "  --delay MS        time per GIF frame in milliseconds (default 300, at most\n"
+    "                    655350)\n"
     "  --html FILE       write the run as one HTML page to step through and play\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -111,10 +114,15 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     result.Error = "--picture-only runs nothing to put into --gif or --html";
     return result;
   }
-  const char* delayEnd = delayText.data() + delayText.size();
-  const auto [stop, error] = std::from_chars(delayText.data(), delayEnd, options.FrameDelay);
-  if (error != std::errc() || stop != delayEnd || options.FrameDelay < 0) {
+  if (delayText.empty() || delayText.find_first_not_of("0123456789") != std::string::npos) {
     result.Error = "--delay needs a whole number of milliseconds";
+    return result;
+  }
+  const auto parsed =
+      std::from_chars(delayText.data(), delayText.data() + delayText.size(), options.FrameDelay);
+  if (parsed.ec != std::errc() || options.FrameDelay > kLongestFrameDelay) {
+    result.Error = "--delay can be at most " + std::to_string(kLongestFrameDelay) +
+                   " ms, the longest a GIF frame lasts";
     return result;
   }
   options.GraphFile = positional.front();

@@ -1,9 +1,5 @@
 #include "cli/replay_page.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string_view>
 
 #include "cli/json_writer.h"
@@ -69,7 +65,7 @@ void Pairs(JsonWriter& json, const std::vector<TreeArcPair>& pairs) {
   json.EndArray();
 }
 
-void RunObject(JsonWriter& json, const ReplayRun& run) {
+void RunObject(JsonWriter& json, const RunResult& run) {
   const RunInputs& inputs = run.Inputs;
   const bool path = inputs.Task == RunTask::PathSearch;
   json.BeginObject();
@@ -127,15 +123,15 @@ void PicturesObject(JsonWriter& json, const PictureDeltas& pictures) {
   json.EndObject();
 }
 
-void ResultObject(JsonWriter& json, const ReplayRun& run, const ReplayResult& result) {
+void ResultObject(JsonWriter& json, const RunResult& run) {
   json.BeginObject();
   json.Key("order");
-  Numbers(json, result.Order);
-  if (run.Inputs.Task == RunTask::PathSearch) {
+  Numbers(json, run.Order);
+  if (run.PathSearch()) {
     json.Key("path");
-    Numbers(json, result.Path);
-    json.Key("length").Value(std::int64_t{result.Length});
-    json.Key("count").Value(std::int64_t{result.Count});
+    Numbers(json, run.Best.Vertices);
+    json.Key("length").Value(std::int64_t{run.Best.Length});
+    json.Key("count").Value(std::int64_t{run.Best.Count});
   }
   json.EndObject();
 }
@@ -150,45 +146,31 @@ void Fill(std::string& page, std::string_view marker, std::string_view text) {
 
 }  // namespace
 
-std::string ReplayData(const ReplayRun& run, const PictureDeltas& pictures,
-                       const std::vector<TickRecord>& ticks, const ReplayResult& result) {
+std::string ReplayData(const RunResult& run, const PictureDeltas& pictures) {
   JsonWriter json;
   json.BeginObject();
   json.Key("run");
   RunObject(json, run);
   json.Key("ticks").BeginArray();
-  for (const TickRecord& tick : ticks) {
+  for (const TickRecord& tick : run.Ticks) {
     TickObject(json, tick);
   }
   json.EndArray();
   json.Key("pictures");
   PicturesObject(json, pictures);
   json.Key("result");
-  ResultObject(json, run, result);
+  ResultObject(json, run);
   json.EndObject();
   return json.Text();
 }
 
-std::string ReplayPage(const ReplayRun& run, const PictureDeltas& pictures,
-                       const std::vector<TickRecord>& ticks, const ReplayResult& result) {
+std::string ReplayPage(const RunResult& run, const PictureDeltas& pictures) {
   std::string page(ReplayHtml());
   // The data goes in last, so that no marker can be found inside it.
   Fill(page, "@REPLAY_CSS@", ReplayCss());
   Fill(page, "@REPLAY_JS@", ReplayJs());
-  Fill(page, "@REPLAY_DATA@", ReplayData(run, pictures, ticks, result));
+  Fill(page, "@REPLAY_DATA@", ReplayData(run, pictures));
   return page;
-}
-
-std::optional<std::string> WriteTextFile(const std::string& text, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out << text;
-    out.close();
-  }
-  if (!out) {
-    return "cannot write " + path + ": " + std::strerror(errno);
-  }
-  return std::nullopt;
 }
 
 }  // namespace grafwalk::cli

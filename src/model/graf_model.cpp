@@ -16,6 +16,7 @@ GrafModel::GrafModel()
     : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
 
 LoadResult GrafModel::LoadFile(std::string path) {
+  EndHistory();
   File = std::move(path);
   HeldText.reset();
   TIniFile ini(File);
@@ -25,13 +26,13 @@ LoadResult GrafModel::LoadFile(std::string path) {
     Known = ini.Text();
   }
   Changes = GraphHistory(TablesOf(Store));
-  HistoryName.clear();
-  if (!HistoryFolder.empty()) {
-    HistoryName = HistoryOwner(File);
+  GraphHistoryName.clear();
+  if (!GraphHistoryFolder.empty()) {
+    GraphHistoryName = HistoryOwner(File);
     if (Read.Status == LoadStatus::Read) {
       if (const std::optional<std::string> kept =
-              ReadHistoryFile(HistoryFilePath(HistoryFolder, HistoryName))) {
-        AdoptHistory(*kept, HistoryName);
+              ReadHistoryFile(HistoryFilePath(GraphHistoryFolder, GraphHistoryName))) {
+        AdoptGraphHistory(*kept, GraphHistoryName);
       }
     }
   }
@@ -39,13 +40,14 @@ LoadResult GrafModel::LoadFile(std::string path) {
 }
 
 void GrafModel::LoadText(std::string_view text) {
+  EndHistory();
   File.clear();
   HeldText = std::string(text);
   TIniFile ini = TIniFile::FromText(text);
   Read = LoadGraph(Store, ini);
   Known = HeldText;
   Changes = GraphHistory(TablesOf(Store));
-  HistoryName.clear();
+  GraphHistoryName.clear();
 }
 
 SaveResult GrafModel::Save() { return Write(false); }
@@ -77,11 +79,11 @@ SaveResult GrafModel::Write(bool overwrite) {
     return {SaveStatus::Failed, std::move(*failure)};
   }
   Known = ini.Text();
-  if (!HistoryName.empty()) {
+  if (!GraphHistoryName.empty()) {
     // The graph is safe on disk; its history is a comfort, whose loss
     // is no reason to keep the window open.
     static_cast<void>(
-        KeepHistoryFile(HistoryFilePath(HistoryFolder, HistoryName), Changes.Text(HistoryName)));
+        KeepHistoryFile(HistoryFilePath(GraphHistoryFolder, GraphHistoryName), Changes.Text(GraphHistoryName)));
   }
   return {};
 }
@@ -111,6 +113,7 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    BeginHistory();
   }
   return result;
 }
@@ -120,8 +123,10 @@ TickRecord GrafModel::Tick() {
   if (!Running()) {
     return record;
   }
+  PrepareHistoryTick();
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  RecordHistoryTick(record);
   return record;
 }
 
@@ -134,6 +139,7 @@ const TBitmap& GrafModel::Redraw() {
     DrawGraf(looks, Glyphs, Shown, Changed);
   }
   ShownLooks = std::move(looks);
+  Changed = UniteBoxes(Changed, std::exchange(Unreported, PictureBox{}));
   return Shown;
 }
 
@@ -143,19 +149,27 @@ const TBitmap& GrafModel::Picture() const { return Shown; }
 
 void GrafModel::MouseDown(TMouseButton button, int x, int y, PointerPlace place,
                           EditBoundary& boundary) {
-  if (Gate.Press(button, place)) {
-    Image1MouseDown(Store, State, Points, boundary, button, x, y);
+  if (!Gate.Press(button, place)) {
+    return;
   }
+  // A press on a finished run's result is ignored; any other press edits.
+  if (State.RunState != TRunState::rsDone) {
+    EndHistory();
+  }
+  Image1MouseDown(Store, State, Points, boundary, button, x, y);
 }
 
 void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
                         EditBoundary& boundary) {
-  if (Gate.Release(button, place)) {
-    Recorded([&] { Image1MouseUp(Store, State, Points, boundary, button, x, y); });
+  if (!Gate.Release(button, place)) {
+    return;
   }
+  EndHistory();
+  Recorded([&] { Image1MouseUp(Store, State, Points, boundary, button, x, y); });
 }
 
 void GrafModel::Clear() {
+  EndHistory();
   Recorded([&] { ClearGraph(Store); });
 }
 
@@ -175,41 +189,44 @@ void GrafModel::Recorded(Edit&& edit) {
   Changes.Record(before, TablesOf(Store));
 }
 
-HistoryStep GrafModel::Undo() { return Step(&GraphHistory::Undo); }
+UndoStep GrafModel::Undo() { return StepGraph(&GraphHistory::Undo); }
 
-HistoryStep GrafModel::Redo() { return Step(&GraphHistory::Redo); }
+UndoStep GrafModel::Redo() { return StepGraph(&GraphHistory::Redo); }
 
-HistoryStep GrafModel::Step(const GraphTables* (GraphHistory::*move)()) {
+UndoStep GrafModel::StepGraph(const GraphTables* (GraphHistory::*move)()) {
   if (Running() || Editing) {
-    return HistoryStep::None;
+    return UndoStep::None;
   }
   if (State.RunState == TRunState::rsDone) {
+    EndHistory();
     State.RunState = TRunState::rsIdle;
-    return HistoryStep::MarksCleared;
+    return UndoStep::MarksCleared;
   }
   const GraphTables* state = (Changes.*move)();
   if (state == nullptr) {
-    return HistoryStep::None;
+    return UndoStep::None;
   }
+  // The run's pictures are of the graph as it was.
+  EndHistory();
   PutTables(Store, *state);
   // A selection belongs to a press on the tables as they were.
   Store.Selected = 0;
-  return HistoryStep::Restored;
+  return UndoStep::Restored;
 }
 
 bool GrafModel::CanUndo() const { return !Running() && !Editing && Changes.CanUndo(); }
 
 bool GrafModel::CanRedo() const { return !Running() && !Editing && Changes.CanRedo(); }
 
-const GraphHistory& GrafModel::History() const { return Changes; }
+const GraphHistory& GrafModel::GraphChanges() const { return Changes; }
 
 // A folder named relative to wherever the program was started is no place
 // the history would be found again.
-void GrafModel::KeepHistoryIn(std::string folder) {
-  HistoryFolder = folder.starts_with('/') ? std::move(folder) : std::string();
+void GrafModel::KeepGraphHistoryIn(std::string folder) {
+  GraphHistoryFolder = folder.starts_with('/') ? std::move(folder) : std::string();
 }
 
-bool GrafModel::AdoptHistory(std::string_view text, std::string_view owner) {
+bool GrafModel::AdoptGraphHistory(std::string_view text, std::string_view owner) {
   const GraphTables now = TablesOf(Store);
   std::optional<GraphHistory> kept = GraphHistory::FromText(text, owner);
   if (Read.Status != LoadStatus::Read || !kept || kept->Current() != now) {
@@ -220,7 +237,7 @@ bool GrafModel::AdoptHistory(std::string_view text, std::string_view owner) {
   return true;
 }
 
-std::string GrafModel::HistoryText(std::string_view owner) const { return Changes.Text(owner); }
+std::string GrafModel::GraphHistoryText(std::string_view owner) const { return Changes.Text(owner); }
 
 const GraphStore& GrafModel::Graph() const { return Store; }
 

@@ -9,6 +9,8 @@
 #include "graph/graph_file.h"
 #include "graph/graph_store.h"
 #include "model/graph_history.h"
+#include "model/run_history.h"
+#include "model/run_texts.h"
 #include "model/tick_record.h"
 #include "platform/bitmap.h"
 #include "picture/graf_refresh.h"
@@ -30,7 +32,7 @@ struct SaveResult {
 // What an undo or a redo did: nothing, only took a finished run's marks off
 // the picture (as the first click on it does), or put back the graph of
 // another state. The host redraws unless it did nothing.
-enum class HistoryStep { None, MarksCleared, Restored };
+enum class UndoStep { None, MarksCleared, Restored };
 
 // What to ask before a save writes over a graph someone else changed.
 inline constexpr std::string_view kOverwriteQuestion =
@@ -106,33 +108,65 @@ class GrafModel {
   // last GraphHistory::kMaxChanges of them. Neither acts during a run or
   // while an edit is asking its question; while a finished run is on show,
   // either only takes its marks off. A load starts a history of its own.
-  HistoryStep Undo();
-  HistoryStep Redo();
+  UndoStep Undo();
+  UndoStep Redo();
   // Whether there is a change to undo or redo, now that no run is on.
   bool CanUndo() const;
   bool CanRedo() const;
-  const GraphHistory& History() const;
+  const GraphHistory& GraphChanges() const;
   // Where a graph file's history is kept between runs: folder, the user's
   // data folder, or nowhere when it is empty. Set before LoadFile, which then
   // takes the file's history from there; each save of the file puts it back,
   // and a history that cannot be kept never fails the save.
-  void KeepHistoryIn(std::string folder);
+  void KeepGraphHistoryIn(std::string folder);
   // For a graph the front end keeps itself (the browser's storage): the text
   // of the history it kept with it, under owner. It is taken only when it is
   // owner's, the last read went well and the graph is the state the history
   // was in; otherwise it is dropped and the history starts again at the graph.
-  bool AdoptHistory(std::string_view text, std::string_view owner);
-  std::string HistoryText(std::string_view owner) const;
+  bool AdoptGraphHistory(std::string_view text, std::string_view owner);
+  std::string GraphHistoryText(std::string_view owner) const;
 
   const GraphStore& Graph() const;
   const SearchState& Search() const;
+
+  // The run's history, from a successful Start until the next Start, "Очистить",
+  // a load, or a mouse press or release that edits or clears the result: the
+  // picture and facts of every tick so far, tick 0 (the graph without marks)
+  // included. StepBack and StepForward move the shown tick by one and put its
+  // picture into the model's bitmap, with LastChange the box they changed (a
+  // Redraw reports it as well); the host offers them while a run is paused or
+  // after it finished. StepForward does nothing at the newest tick, where a
+  // paused run's step makes a new tick instead; a Tick, and ToNewest when a
+  // paused run goes on, first return to the newest tick.
+  bool StepBack();
+  bool StepForward();
+  bool ToNewest();
+  bool AtNewest() const;
+  int HistoryLength() const;
+  int ShownTick() const;
+  // The facts and the three texts of the shown tick; nullopt and empty texts
+  // without a history.
+  std::optional<RunFacts> ShownFacts() const;
+  RunTexts ShownTexts() const;
+  // The facts after the newest tick, for a host that reports every tick.
+  const RunFacts* NewestFacts() const;
+  std::size_t HistoryBytes() const;
 
  private:
   SaveResult Write(bool overwrite);
   // Runs an edit of the tables and records what it changed.
   template <typename Edit>
   void Recorded(Edit&& edit);
-  HistoryStep Step(const GraphTables* (GraphHistory::*move)());
+  UndoStep StepGraph(const GraphTables* (GraphHistory::*move)());
+  void BeginHistory();
+  void EndHistory();
+  void PrepareHistoryTick();
+  void RecordHistoryTick(const TickRecord& record);
+  // Makes Shown the newest tick's picture.
+  void DrawNewest();
+  // A Redraw of the model's own, whose box the host's next Redraw reports.
+  void DrawUnreported();
+  void ShowUnreported(const PictureBox& box);
 
   GraphStore Store;
   SearchState State;
@@ -151,12 +185,16 @@ class GrafModel {
   // nothing was there.
   std::optional<std::string> Known;
   int Ticks = 0;
+  RunHistory History;
+  // What the model's own drawing and history moves changed in Shown since the
+  // host's last Redraw.
+  PictureBox Unreported;
   GraphHistory Changes;
   // True while an edit runs, its questions included.
   bool Editing = false;
-  std::string HistoryFolder;
+  std::string GraphHistoryFolder;
   // What the file's history is kept under; empty when it is kept nowhere.
-  std::string HistoryName;
+  std::string GraphHistoryName;
 };
 
 }  // namespace grafwalk

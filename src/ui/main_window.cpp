@@ -293,7 +293,7 @@ void TForm1::Bind(Widget*& member, std::string_view name) {
 
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   const IniFileChoice choice = ChooseIniFile(place, arguments);
-  Model.KeepHistoryIn(UserDataFolder(place));
+  Model.KeepGraphHistoryIn(UserDataFolder(place));
   const std::string& path = choice.Path;
   if (!choice.FolderToMake.empty()) {
     // A folder that cannot be made shows up as the failed save at the close.
@@ -375,15 +375,15 @@ void TForm1::SpeedButton8Click() {
 }
 
 void TForm1::UndoKeyPress() {
-  Guarded(this, [&] { CarryHistory(Model.Undo()); });
+  Guarded(this, [&] { CarryUndo(Model.Undo()); });
 }
 
 void TForm1::RedoKeyPress() {
-  Guarded(this, [&] { CarryHistory(Model.Redo()); });
+  Guarded(this, [&] { CarryUndo(Model.Redo()); });
 }
 
-void TForm1::CarryHistory(HistoryStep step) {
-  if (step != HistoryStep::None) {
+void TForm1::CarryUndo(UndoStep step) {
+  if (step != UndoStep::None) {
     GrafRefresh();
   }
 }

@@ -107,7 +107,7 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
   void UndoKeyPress();
   void RedoKeyPress();
-  void CarryHistory(HistoryStep step);
+  void CarryUndo(UndoStep step);
   // Asks the player for a step, and carries it out.
   template <typename Event>
   void Play(Event&& event);

@@ -10,8 +10,8 @@
 namespace grafwalk::cli {
 namespace {
 
-ReplayRun PathRun() {
-  ReplayRun run;
+RunResult PathRun() {
+  RunResult run;
   run.Inputs.Task = RunTask::PathSearch;
   run.Inputs.Order = RunOrder::DepthFirst;
   run.Inputs.Criterion = PathCriterion::ByVertexCount;
@@ -39,9 +39,12 @@ TEST(ReplayPage, DataHoldsTheRunTheTicksThePicturesAndTheResult) {
   last.Finished = true;
   last.FinalMarks = {1, 3};
   last.FinalTree = {{1, 3}};
-  const ReplayResult result{{1, 2, 3}, {1, 3}, 141, 2};
+  RunResult run = PathRun();
+  run.Ticks = {first, last};
+  run.Order = {1, 2, 3};
+  run.Best = {{1, 3}, 141, 2};
 
-  EXPECT_EQ(ReplayData(PathRun(), pictures, {first, last}, result),
+  EXPECT_EQ(ReplayData(run, pictures),
             R"({"run":{"task":"path","order":"depth","start":1,"criterion":"count","end":3},)"
             R"("ticks":[{"marked":[1],"new":[[1,2],[1,3]]},)"
             R"({"best":{"path":[1,3],"length":141,"count":2},"done":true}],)"
@@ -56,14 +59,16 @@ TEST(ReplayPage, DataHoldsTheRunTheTicksThePicturesAndTheResult) {
 TEST(ReplayPage, TraversalHasNoEndNoCriterionAndNoPath) {
   PictureDeltas pictures;
   ASSERT_FALSE(pictures.Add(TBitmap(200, 1)));
-  ReplayRun run;
+  RunResult run;
   run.Inputs.Task = RunTask::Traversal;
   run.Inputs.Order = RunOrder::BreadthFirst;
   run.StartTop = 4;
   TickRecord only;
   only.Number = 1;
   only.Finished = true;
-  EXPECT_EQ(ReplayData(run, pictures, {only}, {{4}, {}, 0, 0}),
+  run.Ticks = {only};
+  run.Order = {4};
+  EXPECT_EQ(ReplayData(run, pictures),
             R"({"run":{"task":"walk","order":"breadth","start":4},"ticks":[{"done":true}],)"
             // one run of 200 white pixels: 199 more in two groups of seven bits
             R"("pictures":{"width":200,"height":1,"palette":[16777215],"frames":[)"
@@ -90,11 +95,11 @@ std::size_t Count(const std::string& text, std::string_view part) {
 TEST(ReplayPage, PageIsTheHtmlWithStyleScriptAndDataInside) {
   PictureDeltas pictures;
   ASSERT_FALSE(pictures.Add(TBitmap(4, 4)));
-  const std::string page = ReplayPage(PathRun(), pictures, {}, {});
+  const std::string page = ReplayPage(PathRun(), pictures);
   EXPECT_EQ(page.find("@REPLAY_"), std::string::npos) << "a marker was left";
   EXPECT_EQ(Count(page, ReplayCss()), 1u);
   EXPECT_EQ(Count(page, ReplayJs()), 1u);
-  const std::string data = ReplayData(PathRun(), pictures, {}, {});
+  const std::string data = ReplayData(PathRun(), pictures);
   EXPECT_NE(page.find("<script type=\"application/json\" id=\"replay-data\">" + data +
                       "</script>"),
             std::string::npos);

@@ -158,31 +158,31 @@ TEST(ModelHistory, EachUndoGivesTheTablesBeforeAndEachRedoThoseAfter) {
       if (after != before) {
         changes.push_back({edit.Name, before, after});
       }
-      EXPECT_EQ(model.History().Changes(), changes.size()) << edit.Name;
+      EXPECT_EQ(model.GraphChanges().Changes(), changes.size()) << edit.Name;
     }
     ASSERT_GE(changes.size(), 3u);
 
     for (std::size_t i = changes.size(); i-- > 0;) {
       SCOPED_TRACE(std::string("undo ") + changes[i].Name);
       ASSERT_TRUE(model.CanUndo());
-      ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+      ASSERT_EQ(model.Undo(), UndoStep::Restored);
       EXPECT_EQ(TablesOf(model.Graph()), changes[i].Before);
       EXPECT_EQ(model.Graph().Selected, 0);
       ExpectPictureOfTheTables(model);
     }
     EXPECT_FALSE(model.CanUndo());
-    EXPECT_EQ(model.Undo(), HistoryStep::None);
+    EXPECT_EQ(model.Undo(), UndoStep::None);
     EXPECT_EQ(TablesOf(model.Graph()), TablesOf(sequence.Graph));
 
     for (const Change& change : changes) {
       SCOPED_TRACE(std::string("redo ") + change.Name);
       ASSERT_TRUE(model.CanRedo());
-      ASSERT_EQ(model.Redo(), HistoryStep::Restored);
+      ASSERT_EQ(model.Redo(), UndoStep::Restored);
       EXPECT_EQ(TablesOf(model.Graph()), change.After);
       ExpectPictureOfTheTables(model);
     }
     EXPECT_FALSE(model.CanRedo());
-    EXPECT_EQ(model.Redo(), HistoryStep::None);
+    EXPECT_EQ(model.Redo(), UndoStep::None);
   }
 }
 
@@ -197,16 +197,16 @@ TEST(ModelHistory, NewChangeClearsTheRedo) {
     store.Top[6] = {};
     return TablesOf(store);
   }();
-  ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+  ASSERT_EQ(model.Undo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(model.Graph()), afterOne);
   EXPECT_TRUE(model.CanRedo());
 
   Drag(model, editor, TMouseButton::mbRight, {100, 100}, {300, 300});
   EXPECT_FALSE(model.CanRedo());
-  EXPECT_EQ(model.Redo(), HistoryStep::None);
-  ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+  EXPECT_EQ(model.Redo(), UndoStep::None);
+  ASSERT_EQ(model.Undo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(model.Graph()), afterOne) << "back to where the new change began";
-  EXPECT_EQ(model.History().Changes(), 2u);
+  EXPECT_EQ(model.GraphChanges().Changes(), 2u);
 }
 
 TEST(ModelHistory, KeepsTheLastHundredChanges) {
@@ -219,12 +219,12 @@ TEST(ModelHistory, KeepsTheLastHundredChanges) {
     Drag(model, editor, TMouseButton::mbLeft, at, {at.X + (i % 2 == 0 ? 12 : -11), at.Y});
     states.push_back(TablesOf(model.Graph()));
   }
-  EXPECT_EQ(model.History().Changes(), 100u);
+  EXPECT_EQ(model.GraphChanges().Changes(), 100u);
   for (int i = 0; i < 100; ++i) {
-    ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+    ASSERT_EQ(model.Undo(), UndoStep::Restored);
   }
   EXPECT_EQ(TablesOf(model.Graph()), states[20]);
-  EXPECT_EQ(model.Undo(), HistoryStep::None);
+  EXPECT_EQ(model.Undo(), UndoStep::None);
   EXPECT_EQ(TablesOf(model.Graph()), states[20]);
 }
 
@@ -249,22 +249,22 @@ TEST(ModelHistory, RunsKeepTheirGraphAndTheirResultGoesFirst) {
               SetupResult::Started);
     EXPECT_FALSE(model.CanUndo());
     EXPECT_FALSE(model.CanRedo());
-    EXPECT_EQ(step(), HistoryStep::None) << "armed, before the first tick";
+    EXPECT_EQ(step(), UndoStep::None) << "armed, before the first tick";
     while (model.Running()) {
-      EXPECT_EQ(step(), HistoryStep::None);
+      EXPECT_EQ(step(), UndoStep::None);
       EXPECT_EQ(TablesOf(model.Graph()), before);
       model.Tick();
     }
     ASSERT_EQ(model.Search().RunState, TRunState::rsDone);
     const TBitmap result = model.Redraw();
 
-    EXPECT_EQ(step(), HistoryStep::MarksCleared);
+    EXPECT_EQ(step(), UndoStep::MarksCleared);
     EXPECT_EQ(model.Search().RunState, TRunState::rsIdle);
     EXPECT_EQ(TablesOf(model.Graph()), before);
     EXPECT_FALSE(model.Redraw() == result);
     ExpectPictureOfTheTables(model);
 
-    EXPECT_EQ(step(), HistoryStep::Restored);
+    EXPECT_EQ(step(), UndoStep::Restored);
     EXPECT_NE(TablesOf(model.Graph()), before);
     ExpectPictureOfTheTables(model);
   }
@@ -277,8 +277,38 @@ TEST(ModelHistory, RunsKeepTheirGraphAndTheirResultGoesFirst) {
   while (fresh.Running()) {
     fresh.Tick();
   }
-  EXPECT_EQ(fresh.Undo(), HistoryStep::MarksCleared);
-  EXPECT_EQ(fresh.Undo(), HistoryStep::None);
+  EXPECT_EQ(fresh.Undo(), UndoStep::MarksCleared);
+  EXPECT_EQ(fresh.Undo(), UndoStep::None);
+}
+
+// A result stepped back to an older tick goes as a click takes it: with
+// the run's pictures, and the picture drawn whole from the tables.
+TEST(ModelHistory, UndoAfterSteppingBackThroughARun) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}, {2, 3}, {3, 4}})));
+  ScriptedEditor editor;
+  model.Clear();
+  ASSERT_EQ(model.Undo(), UndoStep::Restored);
+  const GraphTables square = TablesOf(model.Graph());
+  model.Redraw();
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  while (model.Running()) {
+    model.Tick();
+    model.Redraw();
+  }
+  ASSERT_TRUE(model.StepBack());
+  ASSERT_TRUE(model.StepBack());
+  model.Redraw();
+
+  EXPECT_EQ(model.Undo(), UndoStep::MarksCleared);
+  EXPECT_EQ(model.HistoryLength(), 0);
+  EXPECT_FALSE(model.StepBack());
+  EXPECT_EQ(TablesOf(model.Graph()), square);
+  ExpectPictureOfTheTables(model);
+  EXPECT_EQ(model.Redo(), UndoStep::Restored);
+  EXPECT_EQ(TablesOf(model.Graph()), GraphTables{});
+  ExpectPictureOfTheTables(model);
 }
 
 // An edit's question is part of the edit: nothing steps while it is open.
@@ -291,13 +321,13 @@ TEST(ModelHistory, NothingStepsWhileAnEditAsks) {
   editor.DuringQuestion = [&] {
     ++asked;
     EXPECT_FALSE(model.CanUndo());
-    EXPECT_EQ(model.Undo(), HistoryStep::None);
-    EXPECT_EQ(model.Redo(), HistoryStep::None);
+    EXPECT_EQ(model.Undo(), UndoStep::None);
+    EXPECT_EQ(model.Redo(), UndoStep::None);
   };
   Click(model, editor, TMouseButton::mbLeft, 100, 100);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(model.Graph().Top[1], TPair{});
-  EXPECT_EQ(model.History().Changes(), 2u);
+  EXPECT_EQ(model.GraphChanges().Changes(), 2u);
   EXPECT_TRUE(model.CanUndo());
 }
 
@@ -310,7 +340,7 @@ TEST(ModelHistory, LoadStartsAgain) {
   ASSERT_TRUE(model.CanUndo());
   model.LoadText(test::GraphIni(test::Square({{1, 2}})));
   EXPECT_FALSE(model.CanUndo());
-  EXPECT_EQ(model.Undo(), HistoryStep::None);
+  EXPECT_EQ(model.Undo(), UndoStep::None);
   EXPECT_EQ(model.Graph().Arc[1], (TPair{1, 2}));
 }
 
@@ -324,16 +354,16 @@ TEST(ModelHistory, HistoryKeptBesideAGraphHeldInMemory) {
   const GraphTables square = TablesOf(first.Graph());
   first.Clear();
   const std::string graph = first.SaveText();
-  const std::string history = first.HistoryText(key);
+  const std::string history = first.GraphHistoryText(key);
 
   GrafModel again;
   again.LoadText(graph);
-  EXPECT_TRUE(again.AdoptHistory(history, key));
-  ASSERT_EQ(again.Undo(), HistoryStep::Restored);
+  EXPECT_TRUE(again.AdoptGraphHistory(history, key));
+  ASSERT_EQ(again.Undo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(again.Graph()), square);
-  EXPECT_EQ(again.HistoryText(key), [&] {
+  EXPECT_EQ(again.GraphHistoryText(key), [&] {
     first.Undo();
-    return first.HistoryText(key);
+    return first.GraphHistoryText(key);
   }());
 
   struct Dropped {
@@ -353,11 +383,11 @@ TEST(ModelHistory, HistoryKeptBesideAGraphHeldInMemory) {
     GrafModel model;
     model.LoadText(d.Graph);
     const GraphTables read = TablesOf(model.Graph());
-    EXPECT_FALSE(model.AdoptHistory(d.History, d.Owner));
+    EXPECT_FALSE(model.AdoptGraphHistory(d.History, d.Owner));
     EXPECT_EQ(TablesOf(model.Graph()), read);
     EXPECT_FALSE(model.CanUndo());
     Click(model, editor, TMouseButton::mbLeft, 400, 40);
-    ASSERT_EQ(model.Undo(), HistoryStep::Restored) << "a fresh history works";
+    ASSERT_EQ(model.Undo(), UndoStep::Restored) << "a fresh history works";
     EXPECT_EQ(TablesOf(model.Graph()), read);
   }
 }
@@ -371,7 +401,7 @@ class ModelHistoryFile : public ::testing::Test {
   // A model as the window makes one at its start.
   GrafModel Started(const std::string& graph) const {
     GrafModel model;
-    model.KeepHistoryIn(Data);
+    model.KeepGraphHistoryIn(Data);
     model.LoadFile(graph);
     return model;
   }
@@ -398,18 +428,18 @@ TEST_F(ModelHistoryFile, UndoAfterARestartBringsBackTheGraphBeforeTheClear) {
 
   GrafModel model = Started(Graph);
   EXPECT_EQ(TablesOf(model.Graph()), GraphTables{});
-  ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+  ASSERT_EQ(model.Undo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(model.Graph()), moved);
-  ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+  ASSERT_EQ(model.Undo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(model.Graph()), square);
-  EXPECT_EQ(model.Undo(), HistoryStep::None);
+  EXPECT_EQ(model.Undo(), UndoStep::None);
 
   // Undone and saved, the redo survives the restart as well.
   ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   GrafModel third = Started(Graph);
   EXPECT_EQ(TablesOf(third.Graph()), square);
   EXPECT_FALSE(third.CanUndo());
-  ASSERT_EQ(third.Redo(), HistoryStep::Restored);
+  ASSERT_EQ(third.Redo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(third.Graph()), moved);
   EXPECT_TRUE(test::ReadFile(Graph).starts_with("; my lesson\n"));
 }
@@ -436,7 +466,7 @@ TEST_F(ModelHistoryFile, EveryNameOfTheFileFindsItsHistory) {
     ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
   }
   GrafModel model = Started(relative);
-  ASSERT_EQ(model.Undo(), HistoryStep::Restored);
+  ASSERT_EQ(model.Undo(), UndoStep::Restored);
   EXPECT_EQ(TablesOf(model.Graph()), GraphTables{});
 }
 
@@ -486,7 +516,7 @@ TEST_F(ModelHistoryFile, HistoryThatDoesNotFitTheFileIsDropped) {
     GrafModel model = Started(Graph);
     const GraphTables read = TablesOf(model.Graph());
     EXPECT_FALSE(model.CanUndo());
-    EXPECT_EQ(model.Undo(), HistoryStep::None);
+    EXPECT_EQ(model.Undo(), UndoStep::None);
     EXPECT_EQ(TablesOf(model.Graph()), read);
     // Where it can, the next save keeps a history of its own over it.
     Click(model, editor, TMouseButton::mbLeft, 400, 40);
@@ -499,7 +529,7 @@ TEST_F(ModelHistoryFile, HistoryThatDoesNotFitTheFileIsDropped) {
       EXPECT_EQ(kept.has_value(), !folder);
       if (kept) {
         GrafModel again = Started(Graph);
-        ASSERT_EQ(again.Undo(), HistoryStep::Restored);
+        ASSERT_EQ(again.Undo(), UndoStep::Restored);
         EXPECT_EQ(TablesOf(again.Graph()), read);
       }
     }
@@ -525,14 +555,14 @@ TEST_F(ModelHistoryFile, NoFolderNoHistory) {
   for (const std::string& folder : {std::string(), std::string("relative-grafwalk-data")}) {
     SCOPED_TRACE(folder);
     GrafModel model;
-    model.KeepHistoryIn(folder);
+    model.KeepGraphHistoryIn(folder);
     model.LoadFile(Graph);
     model.Clear();
     ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
     EXPECT_FALSE(std::filesystem::exists(Dir / "data"));
     EXPECT_FALSE(std::filesystem::exists("relative-grafwalk-data"));
     GrafModel again;
-    again.KeepHistoryIn(folder);
+    again.KeepGraphHistoryIn(folder);
     again.LoadFile(Graph);
     EXPECT_FALSE(again.CanUndo());
   }
