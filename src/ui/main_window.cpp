@@ -389,9 +389,10 @@ void TForm1::CarryUndo(UndoStep step) {
 }
 
 // A line edit takes the undo and redo keys for its own text before any
-// shortcut sees them; here they are the graph's.
+// shortcut sees them; here they are the graph's, and never the edit's.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+  const bool keys = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  if (keys && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
     event->ignore();
     return true;
   }
