@@ -23,6 +23,8 @@ const char* const kUsage =
     "  --to TEXT         end vertex of a path search (default \"8\")\n"
     "  --trace           first print one line per timer tick\n"
     "  --json            print the result as one JSON object\n"
+    "  --steps           first print every timer tick as one line of JSON: what it\n"
+    "                    did, the stack or the queue and the order of visits\n"
     "  --png FILE        write the picture after the run as PNG\n"
     "  --frames DIR      write the picture after every tick as DIR/0001.png, ...\n"
     "  --picture-only    with --png: only draw the graph, run nothing\n"
@@ -51,6 +53,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       {"--by-count", [&] { options.Inputs.Criterion = PathCriterion::ByVertexCount; }},
       {"--trace", [&] { options.Trace = true; }},
       {"--json", [&] { options.Json = true; }},
+      {"--steps", [&] { options.Steps = true; }},
       {"--picture-only", [&] { options.PictureOnly = true; }},
   };
   const std::map<std::string, std::string*> valued = {
@@ -112,6 +115,14 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
   }
   if (options.PictureOnly && !(options.GifFile.empty() && options.HtmlFile.empty())) {
     result.Error = "--picture-only runs nothing to put into --gif or --html";
+    return result;
+  }
+  if (options.Steps && options.Trace) {
+    result.Error = "--steps and --trace both print every tick: give one of them";
+    return result;
+  }
+  if (options.PictureOnly && options.Steps) {
+    result.Error = "--picture-only runs nothing to print with --steps";
     return result;
   }
   if (delayText.empty() || delayText.find_first_not_of("0123456789") != std::string::npos) {

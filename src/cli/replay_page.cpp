@@ -1,5 +1,6 @@
 #include "cli/replay_page.h"
 
+#include <optional>
 #include <string_view>
 
 #include "cli/json_writer.h"
@@ -103,6 +104,33 @@ void TickObject(JsonWriter& json, const TickRecord& tick) {
   json.EndObject();
 }
 
+// The three lines beside the picture, as the model words them, for tick 0 and
+// after every tick; a tick names only the lines that changed.
+void TextsArray(JsonWriter& json, const RunResult& run) {
+  json.BeginArray();
+  std::optional<RunTexts> before;
+  const auto add = [&](const RunFacts& facts) {
+    const RunTexts texts = TextsOf(facts);
+    json.BeginObject();
+    if (!before || texts.Order != before->Order) {
+      json.Key("order").Value(texts.Order);
+    }
+    if (!before || texts.Frontier != before->Frontier) {
+      json.Key("frontier").Value(texts.Frontier);
+    }
+    if (!before || texts.Result != before->Result) {
+      json.Key("result").Value(texts.Result);
+    }
+    json.EndObject();
+    before = texts;
+  };
+  add(run.AtStart);
+  for (const RunFacts& facts : run.Facts) {
+    add(facts);
+  }
+  json.EndArray();
+}
+
 void PicturesObject(JsonWriter& json, const PictureDeltas& pictures) {
   json.BeginObject();
   json.Key("width").Value(std::int64_t{pictures.Width()});
@@ -156,6 +184,8 @@ std::string ReplayData(const RunResult& run, const PictureDeltas& pictures) {
     TickObject(json, tick);
   }
   json.EndArray();
+  json.Key("texts");
+  TextsArray(json, run);
   json.Key("pictures");
   PicturesObject(json, pictures);
   json.Key("result");

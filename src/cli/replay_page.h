@@ -8,7 +8,8 @@
 namespace grafwalk::cli {
 
 // The one JSON object that the page's script reads: what was run, every
-// tick, the pictures and the result. pictures.Deltas() holds the picture
+// tick, the lines the model shows beside the picture at every tick, the
+// pictures and the result. pictures.Deltas() holds the picture
 // before the first tick and then one picture per tick of the run.
 std::string ReplayData(const RunResult& run, const PictureDeltas& pictures);
 

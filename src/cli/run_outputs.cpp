@@ -32,6 +32,21 @@ class TraceOutput : public RunOutput {
   std::ostream& Out;
 };
 
+// --steps: every tick as one line of JSON, before the result.
+class StepsOutput : public RunOutput {
+ public:
+  explicit StepsOutput(std::ostream& out) : Out(out) {}
+  std::optional<std::string> Finish(const RunResult& result, const RunPictures&) override {
+    for (std::size_t i = 0; i < result.Ticks.size() && i < result.Facts.size(); ++i) {
+      Out << StepsJsonLine(result.Ticks[i], result.Facts[i]) << "\n";
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::ostream& Out;
+};
+
 // The result, as lines or with --json as one object.
 class ResultOutput : public RunOutput {
  public:
@@ -142,6 +157,9 @@ std::vector<std::unique_ptr<RunOutput>> MakeOutputs(const Options& options, std:
   }
   if (options.Trace) {
     outputs.push_back(std::make_unique<TraceOutput>(out));
+  }
+  if (options.Steps) {
+    outputs.push_back(std::make_unique<StepsOutput>(out));
   }
   outputs.push_back(std::make_unique<ResultOutput>(out, options.Json));
   return outputs;

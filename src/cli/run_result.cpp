@@ -36,7 +36,7 @@ JsonWriter& Numbers(JsonWriter& json, const std::vector<std::int32_t>& values) {
 
 }  // namespace
 
-void RunResult::Add(TickRecord record) {
+void RunResult::Add(TickRecord record, RunFacts facts) {
   for (const TreeArcPair& arc : record.NewArcs) {
     AddOnce(Order, arc.Child);
   }
@@ -47,6 +47,7 @@ void RunResult::Add(TickRecord record) {
     Tree = record.FinalTree;
   }
   Ticks.push_back(std::move(record));
+  Facts.push_back(std::move(facts));
 }
 
 std::string TraceLine(const TickRecord& record) {

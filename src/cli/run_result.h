@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/run_texts.h"
 #include "model/tick_record.h"
 #include "search/run_setup.h"
 
@@ -19,10 +20,14 @@ struct RunResult {
   std::vector<std::int32_t> Order;  // vertices as first marked, the start first
   std::vector<TreeArcPair> Tree;    // after the finish
   BestPathRecord Best;              // the last one recorded; empty when none was
+  // What the model shows beside the picture: before the first tick, and
+  // after each tick (one per entry of Ticks).
+  RunFacts AtStart;
+  std::vector<RunFacts> Facts;
 
   bool PathSearch() const { return Inputs.Task == RunTask::PathSearch; }
-  // Takes in what the next tick did.
-  void Add(TickRecord record);
+  // Takes in what the next tick did and the facts it left.
+  void Add(TickRecord record, RunFacts facts);
 };
 
 // "tick 3: marked 2; best 1 2 (length 100, count 2); new 2-3; done"

@@ -31,6 +31,7 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
   result.StartTop = model.Search().StartTop;
   result.EndTop = model.Search().EndTop;
   result.Order.push_back(result.StartTop);
+  result.AtStart = model.ShownFacts().value_or(RunFacts{});
   for (const std::unique_ptr<RunOutput>& output : outputs) {
     if ((end.Failure = output->Begin())) {
       return end;
@@ -53,7 +54,8 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
         return end;
       }
     }
-    result.Add(std::move(record));
+    const RunFacts* facts = model.NewestFacts();
+    result.Add(std::move(record), facts != nullptr ? *facts : RunFacts{});
   }
   if (result.Ticks.empty() || !result.Ticks.back().Finished) {
     result.Tree = TreeArcs(model.Search());

@@ -138,6 +138,20 @@ PlayerStep RunPlayer::OnClear() {
   return step;
 }
 
+PlayerStep RunPlayer::OnUndo() { return StepGraph(&GrafModel::Undo); }
+
+PlayerStep RunPlayer::OnRedo() { return StepGraph(&GrafModel::Redo); }
+
+PlayerStep RunPlayer::StepGraph(UndoStep (GrafModel::*move)()) {
+  PlayerStep step;
+  const bool hadHistory = Model.ShownFacts().has_value();
+  if ((Model.*move)() != UndoStep::None) {
+    Redraw(step);
+  }
+  AfterEdit(step, hadHistory);
+  return step;
+}
+
 bool RunPlayer::Stepping() const {
   if (Model.Running()) {
     return IsPaused;

@@ -100,6 +100,10 @@ class RunPlayer {
   PlayerStep OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
                        EditBoundary& boundary);
   PlayerStep OnClear();
+  // Ctrl+Z and its redo keys: the model's undo and redo, whose change to the
+  // graph or its marks also ends the history.
+  PlayerStep OnUndo();
+  PlayerStep OnRedo();
 
   // The wait before the next tick: the first comes as soon as the set-up
   // asked, the pace spaces the rest but never shortens the driver's spacing.
@@ -118,6 +122,7 @@ class RunPlayer {
   void Texts(PlayerStep& step) const;
   void Moved(PlayerStep& step);
   void AfterEdit(PlayerStep& step, bool hadHistory);
+  PlayerStep StepGraph(UndoStep (GrafModel::*move)());
 
   GrafModel& Model;
   int Position = kDefaultPacePosition;

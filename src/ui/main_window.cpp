@@ -5,8 +5,12 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QSettings>
 #include <QStyle>
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <exception>
@@ -54,6 +58,19 @@ QStyle::StandardPixmap IconOf(ControlIcon icon) {
       break;
   }
   return QStyle::SP_MediaSkipForward;
+}
+
+QKeySequence UndoKey() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
+
+std::array<QKeySequence, 2> RedoKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
+bool IsHistoryKey(const QKeyEvent& key) {
+  const QKeySequence pressed(
+      QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+  const std::array<QKeySequence, 2> redo = RedoKeys();
+  return pressed == UndoKey() || std::find(redo.begin(), redo.end(), pressed) != redo.end();
 }
 
 QString FromView(std::string_view text) {
@@ -201,6 +218,14 @@ void TForm1::BuildControls() {
   // focus after a run.
   PageBackKey = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
   PageForwardKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+  const auto* undoKey = new QShortcut(UndoKey(), this);
+  connect(undoKey, &QShortcut::activated, this, [this] { UndoKeyPress(); });
+  for (const QKeySequence& keys : RedoKeys()) {
+    const auto* redoKey = new QShortcut(keys, this);
+    connect(redoKey, &QShortcut::activated, this, [this] { RedoKeyPress(); });
+  }
+  Edit1->installEventFilter(this);
+  Edit2->installEventFilter(this);
   Carry(Playback.Begin(StoredPace()));
 
   Image1->OnMouseDown = [this](TMouseButton b, int x, int y, PointerPlace place) {
@@ -295,6 +320,7 @@ void TForm1::Bind(Widget*& member, std::string_view name) {
 
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   const IniFileChoice choice = ChooseIniFile(place, arguments);
+  Model.KeepGraphHistoryIn(UserDataFolder(place));
   const std::string& path = choice.Path;
   if (!choice.FolderToMake.empty()) {
     // A folder that cannot be made shows up as the failed save at the close.
@@ -370,6 +396,25 @@ void TForm1::SpeedButton1Click() { Apply(EnablingRule(*this)); }
 
 void TForm1::SpeedButton8Click() {
   Play([this] { return Playback.OnClear(); });
+}
+
+void TForm1::UndoKeyPress() {
+  Play([this] { return Playback.OnUndo(); });
+}
+
+void TForm1::RedoKeyPress() {
+  Play([this] { return Playback.OnRedo(); });
+}
+
+// A line edit takes the undo and redo keys for its own text before any
+// shortcut sees them; here they are the graph's, and never the edit's.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool keys = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  if (keys && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 template <typename Event>

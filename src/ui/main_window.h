@@ -95,6 +95,7 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -108,6 +109,9 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   void Image1MouseUp(TMouseButton button, int x, int y, PointerPlace place);
   void SpeedButton1Click();
   void SpeedButton8Click();
+  // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
+  void UndoKeyPress();
+  void RedoKeyPress();
   // Asks the player for a step, and carries it out.
   template <typename Event>
   void Play(Event&& event);

@@ -150,6 +150,72 @@ TEST_F(CliTest, TraceAndJson) {
             "{\"ticks\":3,\"order\":[1,2,3],\"tree\":[[1,2],[2,3]]}\n");
 }
 
+// --steps: every tick as one line of JSON, then the result just as the same
+// run prints it without --steps.
+TEST_F(CliTest, StepsPrintEveryTickAsOneLineOfJson) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, int>> Arcs;
+    const char* Options;
+    std::vector<std::string> Lines;
+  };
+  const Case cases[] = {
+      {"depth-first traversal along a chain", {{1, 2}, {2, 3}, {3, 4}}, "--walk",
+       {R"({"tick":1,"marked":[1],"new":[[1,2]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2]},"order":[1],"finished":false})",
+        R"({"tick":2,"marked":[2],"new":[[2,3]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2,3]},"order":[1,2],"finished":false})",
+        R"({"tick":3,"marked":[3],"new":[[3,4]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2,3,4]},"order":[1,2,3],"finished":false})",
+        R"({"tick":4,"marked":[4],"new":[],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[]},"order":[1,2,3,4],"finished":true})"}},
+      {"path search that finds a better path", {{1, 2}, {2, 3}, {1, 3}}, "--by-count --to 3",
+       {R"({"tick":1,"marked":[1],"new":[[1,2]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2]},"order":[1],"finished":false})",
+        R"({"tick":2,"marked":[2],"new":[[2,3]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2,3]},"order":[1,2],"finished":false})",
+        R"({"tick":3,"marked":[],"new":[[1,3]],"best":{"path":[1,2,3],"length":200,"count":3},)"
+        R"("frontier":{"kind":"stack","vertices":[1,3]},"order":[1,2,3],"finished":false})",
+        R"({"tick":4,"marked":[],"new":[],"best":{"path":[1,3],"length":141,"count":2},)"
+        R"("frontier":{"kind":"stack","vertices":[]},"order":[1,2,3],"finished":true})"}},
+      {"breadth-first traversal, with --json", {{1, 2}, {2, 3}, {1, 4}}, "--walk --breadth --json",
+       {R"({"tick":1,"marked":[1],"new":[],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[1]},"order":[1],"finished":false})",
+        R"({"tick":2,"marked":[2,4],"new":[[1,2],[1,4]],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[2,4]},"order":[1,2,4],"finished":false})",
+        R"({"tick":3,"marked":[3],"new":[[2,3]],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[3]},"order":[1,2,4,3],"finished":false})",
+        R"({"tick":4,"marked":[],"new":[],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[]},"order":[1,2,4,3],"finished":true})"}},
+      {"start without arcs", {}, "--walk --from 4",
+       {R"({"tick":1,"marked":[4],"new":[],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[]},"order":[4],"finished":true})"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Square(c.Arcs);
+    const Result plain = Run(std::string(c.Options) + " " + file);
+    ASSERT_EQ(plain.Status, 0) << c.Name;
+    std::string expected;
+    for (const std::string& line : c.Lines) {
+      expected += line + "\n";
+    }
+    const std::string options = c.Options;
+    for (const std::string& arguments :
+         {"--steps " + options + " " + file, options + " --steps " + file}) {
+      const Result result = Run(arguments);
+      EXPECT_EQ(result.Status, 0) << c.Name;
+      EXPECT_EQ(result.Out, expected + plain.Out) << arguments;
+    }
+  }
+  // The files a run writes are the same with --steps or without.
+  const std::string file = Square({{1, 2}, {2, 3}, {1, 3}});
+  const std::string with = (Dir / "with.html").string();
+  const std::string without = (Dir / "without.html").string();
+  ASSERT_EQ(Run("--steps --to 3 --html " + with + " " + file).Status, 0);
+  ASSERT_EQ(Run("--to 3 --html " + without + " " + file).Status, 0);
+  EXPECT_EQ(grafwalk::test::ReadFile(with), grafwalk::test::ReadFile(without));
+}
+
 TEST_F(CliTest, RefusedStartsAndBadOptions) {
   const std::string file = Square({{1, 2}});
   struct Case {
@@ -174,6 +240,14 @@ TEST_F(CliTest, RefusedStartsAndBadOptions) {
        "grafwalk-cli: --delay needs a whole number of milliseconds"},
       {"--delay=-20 " + file, 2, "grafwalk-cli: --delay needs a whole number of milliseconds"},
       {"--delay= " + file, 2, "grafwalk-cli: --delay needs a whole number of milliseconds"},
+      {"--steps --trace " + file, 2,
+       "grafwalk-cli: --steps and --trace both print every tick: give one of them"},
+      {"--trace --json --steps " + file, 2,
+       "grafwalk-cli: --steps and --trace both print every tick: give one of them"},
+      {"--steps --picture-only --png x.png " + file, 2,
+       "grafwalk-cli: --picture-only runs nothing to print with --steps"},
+      {"--steps " + file, 3, "Перепроверьте конечную точку!\n"},
+      {"--steps --json --from 9 --to 2 " + file, 3, "Перепроверьте начальную точку!\n"},
       {"--help", 0, "Usage: grafwalk-cli"},
       {"--version", 0, "grafwalk-cli 1."},
   };

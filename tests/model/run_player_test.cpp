@@ -330,7 +330,7 @@ TEST_F(RunPlayerTest, BeginPlacesTheStoredPaceAtItsNearestStep) {
 // The policy, one row per story: the events that come in and, for each, the
 // step that goes out.
 TEST(RunPlayer, PolicyTable) {
-  enum class Event { Start, Timer, Pace, Pause, Resume, Step, Back, Press, Release, Clear };
+  enum class Event { Start, Timer, Pace, Pause, Resume, Step, Back, Press, Release, Clear, Undo };
   struct In {
     Event What;
     int Position = 0;  // the slider's, for Pace
@@ -338,7 +338,7 @@ TEST(RunPlayer, PolicyTable) {
   const auto pace = [](int position) { return In{Event::Pace, position}; };
   const In start{Event::Start}, timer{Event::Timer}, pause{Event::Pause}, resume{Event::Resume},
       step{Event::Step}, back{Event::Back}, press{Event::Press}, release{Event::Release},
-      clear{Event::Clear};
+      clear{Event::Clear}, undo{Event::Undo};
   struct Row {
     const char* Story;
     bool OneTickRun;  // a depth-first traversal from a vertex without arcs
@@ -442,6 +442,12 @@ TEST(RunPlayer, PolicyTable) {
        {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
         "picture, texts, SpeedButton9 off up, SpeedButton11 off, SpeedButton10 on, pages",
         "picture, texts, " + kPanelOff, "", ""}},
+      {"an undo after the finish takes the marks off and ends the history",
+       true,
+       {start, timer, back, undo, back, undo},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
+        "picture, texts, SpeedButton9 off up, SpeedButton11 off, SpeedButton10 on, pages",
+        "picture, texts, " + kPanelOff, "", ""}},
       {"a new start ends the last run's history",
        true,
        {start, timer, start, back, step},
@@ -496,6 +502,9 @@ TEST(RunPlayer, PolicyTable) {
           break;
         case Event::Clear:
           out = player.OnClear();
+          break;
+        case Event::Undo:
+          out = player.OnUndo();
           break;
       }
       EXPECT_EQ(host.Carry(out), row.Steps[i]) << "event " << i;

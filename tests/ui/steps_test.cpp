@@ -335,11 +335,12 @@ class StepsTest : public QObject {
     LabelsEmpty();
   }
 
-  // The history ends with the click that clears the marks, "Очистить" and a
-  // new run; after the first two the lines are empty and nothing steps.
+  // The history ends with the click that clears the marks, "Очистить", the
+  // undo key (which then only clears the marks too) and a new run; after all
+  // but the last the lines are empty and nothing steps.
   void historyEndsWhereTheResultEnds() {
-    enum class End { Click, Clear, NewRun };
-    for (const End end : {End::Click, End::Clear, End::NewRun}) {
+    enum class End { Click, Clear, Undo, NewRun };
+    for (const End end : {End::Click, End::Clear, End::Undo, End::NewRun}) {
       Open(TwoWays());
       StartPaused();
       StepToTheFinish();
@@ -356,6 +357,11 @@ class StepsTest : public QObject {
           break;
         case End::Clear:
           Form->SpeedButton8->click();
+          break;
+        case End::Undo:
+          QTest::keyClick(KeyTarget(), Qt::Key_Z, Qt::ControlModifier);
+          QVERIFY(IsVertexOccupied(Form->Graph(), 6));
+          QCOMPARE(Form->Image1->Picture(), Expected[0].Picture);
           break;
         case End::NewRun:
           Form->SpeedButton7->click();
