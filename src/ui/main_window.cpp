@@ -48,7 +48,16 @@ QSlider* MakeTrackBar(QWidget* parent) {
 }
 
 QStyle::StandardPixmap IconOf(ControlIcon icon) {
-  return icon == ControlIcon::Pause ? QStyle::SP_MediaPause : QStyle::SP_MediaSkipForward;
+  switch (icon) {
+    case ControlIcon::Pause:
+      return QStyle::SP_MediaPause;
+    case ControlIcon::StepBack:
+      return QStyle::SP_MediaSkipBackward;
+    case ControlIcon::None:
+    case ControlIcon::Step:
+      break;
+  }
+  return QStyle::SP_MediaSkipForward;
 }
 
 QKeySequence UndoKey() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
@@ -189,6 +198,11 @@ void TForm1::BuildControls() {
   Bind(Label7, "Label7");
   Bind(SpeedButton9, "SpeedButton9");
   Bind(SpeedButton10, "SpeedButton10");
+  Bind(SpeedButton11, "SpeedButton11");
+  Bind(Panel7, "Panel7");
+  Bind(Label8, "Label8");
+  Bind(Label9, "Label9");
+  Bind(Label10, "Label10");
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -199,6 +213,11 @@ void TForm1::BuildControls() {
   PauseKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
   PauseKey->setAutoRepeat(false);
   StepKey = new QShortcut(QKeySequence(Qt::Key_Right), this);
+  StepBackKey = new QShortcut(QKeySequence(Qt::Key_Left), this);
+  // An edit has no use for these keys, so they step even while one has the
+  // focus after a run.
+  PageBackKey = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+  PageForwardKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
   const auto* undoKey = new QShortcut(UndoKey(), this);
   connect(undoKey, &QShortcut::activated, this, [this] { UndoKeyPress(); });
   for (const QKeySequence& keys : RedoKeys()) {
@@ -228,8 +247,16 @@ void TForm1::BuildControls() {
   connect(SpeedButton10, &QToolButton::clicked, this,
           [this] { Play([this] { return Playback.OnStep(); }); });
   connect(PauseKey, &QShortcut::activated, this, [this] { SpeedButton9->toggle(); });
-  connect(StepKey, &QShortcut::activated, this,
-          [this] { Play([this] { return Playback.OnStep(); }); });
+  connect(SpeedButton11, &QToolButton::clicked, this,
+          [this] { Play([this] { return Playback.OnStepBack(); }); });
+  for (QShortcut* key : {StepKey, PageForwardKey}) {
+    connect(key, &QShortcut::activated, this,
+            [this] { Play([this] { return Playback.OnStep(); }); });
+  }
+  for (QShortcut* key : {StepBackKey, PageBackKey}) {
+    connect(key, &QShortcut::activated, this,
+            [this] { Play([this] { return Playback.OnStepBack(); }); });
+  }
 }
 
 // The Qt side of each kind of control; place, caption and state come from
@@ -358,34 +385,25 @@ void TForm1::closeEvent(QCloseEvent* event) { Closing.Decide(event); }
 void TForm1::CloseForSignal() { Closing.Request(CloseCause::Signal); }
 
 void TForm1::Image1MouseDown(TMouseButton button, int x, int y, PointerPlace place) {
-  Guarded(this, [&] { Model.MouseDown(button, x, y, place, *this); });
+  Play([&] { return Playback.OnMouseDown(button, x, y, place, *this); });
 }
 
 void TForm1::Image1MouseUp(TMouseButton button, int x, int y, PointerPlace place) {
-  Guarded(this, [&] { Model.MouseUp(button, x, y, place, *this); });
+  Play([&] { return Playback.OnMouseUp(button, x, y, place, *this); });
 }
 
 void TForm1::SpeedButton1Click() { Apply(EnablingRule(*this)); }
 
 void TForm1::SpeedButton8Click() {
-  Guarded(this, [&] {
-    Model.Clear();
-    GrafRefresh();
-  });
+  Play([this] { return Playback.OnClear(); });
 }
 
 void TForm1::UndoKeyPress() {
-  Guarded(this, [&] { CarryUndo(Model.Undo()); });
+  Play([this] { return Playback.OnUndo(); });
 }
 
 void TForm1::RedoKeyPress() {
-  Guarded(this, [&] { CarryUndo(Model.Redo()); });
-}
-
-void TForm1::CarryUndo(UndoStep step) {
-  if (step != UndoStep::None) {
-    GrafRefresh();
-  }
+  Play([this] { return Playback.OnRedo(); });
 }
 
 // A line edit takes the undo and redo keys for its own text before any
@@ -423,6 +441,9 @@ void TForm1::Carry(const PlayerStep& step) {
     } else if (const auto* keys = std::get_if<SetRunKeys>(&action)) {
       PauseKey->setEnabled(keys->Live);
       StepKey->setEnabled(keys->Live);
+      StepBackKey->setEnabled(keys->Live);
+      PageBackKey->setEnabled(keys->Pages);
+      PageForwardKey->setEnabled(keys->Pages);
     }
   }
 }

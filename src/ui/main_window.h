@@ -70,6 +70,11 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   QLabel* Label7;
   QToolButton* SpeedButton9;
   QToolButton* SpeedButton10;
+  QToolButton* SpeedButton11;
+  QFrame* Panel7;
+  QLabel* Label8;
+  QLabel* Label9;
+  QLabel* Label10;
   QTimer* Timer1;
 
   void GrafRefresh() override;
@@ -107,7 +112,6 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
   void UndoKeyPress();
   void RedoKeyPress();
-  void CarryUndo(UndoStep step);
   // Asks the player for a step, and carries it out.
   template <typename Event>
   void Play(Event&& event);
@@ -131,6 +135,9 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   std::unordered_map<std::string_view, QWidget*> Controls;
   QShortcut* PauseKey;
   QShortcut* StepKey;
+  QShortcut* StepBackKey;
+  QShortcut* PageBackKey;
+  QShortcut* PageForwardKey;
 };
 
 }  // namespace grafwalk

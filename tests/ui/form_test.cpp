@@ -209,7 +209,7 @@ class FormTest : public QObject {
   void startsAsDescribed() {
     Open(SquareFile({{1, 2}}));
     QCOMPARE(Form->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(Form->size(), QSize(729, 353));
+    QCOMPARE(Form->size(), QSize(729, 421));
     QCOMPARE(Form->Image1->geometry(), QRect(8, 8, 433, 337));
     QCOMPARE(Form->Image1->cursor().shape(), Qt::CrossCursor);
     QVERIFY(!Form->SpeedButton1->isChecked());
