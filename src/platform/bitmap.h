@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace grafwalk {
@@ -59,9 +61,11 @@ class TBitmap {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, W);
     if (x0 < x1) {
-      std::fill(Row(y) + x0, Row(y) + x1, Word(color));
+      FillWords(Row(y) + x0, static_cast<std::size_t>(x1 - x0), Word(color));
     }
   }
+  // Columns x0..x1-1 of rows y0..y1-1, clipped.
+  void FillBox(int x0, int y0, int x1, int y1, TColor color);
 
   // The stored words, row after row, BytesPerLine() bytes apart.
   const std::uint32_t* Bits() const { return Data.get(); }
@@ -78,6 +82,15 @@ class TBitmap {
   struct NoFill {};
   TBitmap(int width, int height, NoFill);
   std::size_t Size() const { return static_cast<std::size_t>(W) * static_cast<std::size_t>(H); }
+  // White, the picture's background, has four equal bytes, so most of what
+  // is filled goes through memset, which stores wider than a loop of words.
+  static void FillWords(std::uint32_t* words, std::size_t count, std::uint32_t word) {
+    if (word == 0xFFFFFFFFu) {
+      std::memset(words, 0xFF, count * sizeof(std::uint32_t));
+    } else {
+      std::fill(words, words + count, word);
+    }
+  }
 
   int W = 0;
   int H = 0;

@@ -35,6 +35,18 @@ void TCanvas::Span(std::int64_t x0, std::int64_t x1, std::int64_t y, TColor colo
   }
 }
 
+void TCanvas::Block(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                    TColor color) {
+  x0 = std::max<std::int64_t>(x0, ClipLeft);
+  y0 = std::max<std::int64_t>(y0, ClipTop);
+  x1 = std::min<std::int64_t>(x1, ClipRight);
+  y1 = std::min<std::int64_t>(y1, ClipBottom);
+  if (x0 < x1 && y0 < y1) {
+    Target.FillBox(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                   static_cast<int>(y1), color);
+  }
+}
+
 // The 3 x 3 block around (x, y), where it may cross the clip's edge.
 void TCanvas::Dab(int x, int y, TColor color) {
   // The walk reaches the bitmap along its major axis only, so the other
@@ -49,17 +61,13 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
       bottom <= 0 || left >= Target.Width() || top >= Target.Height()) {
     return;
   }
-  const int firstRow = std::max(top, 0);
-  const int endRow = std::min(bottom, Target.Height());
-  for (int y = firstRow; y < endRow; ++y) {
-    if (y == top || y == bottom - 1) {
-      Span(left, right, y, Pen.Color);
-    } else {
-      Span(left, std::int64_t{left} + 1, y, Pen.Color);
-      Span(std::int64_t{left} + 1, std::int64_t{right} - 1, y, Brush.Color);
-      Span(std::int64_t{right} - 1, right, y, Pen.Color);
-    }
-  }
+  // The brush under the whole box, then the outline over its edge: the
+  // picture's background is then one fill of whole rows.
+  Block(left, top, right, bottom, Brush.Color);
+  Block(left, top, right, std::int64_t{top} + 1, Pen.Color);
+  Block(left, std::int64_t{bottom} - 1, right, bottom, Pen.Color);
+  Block(left, top, std::int64_t{left} + 1, bottom, Pen.Color);
+  Block(std::int64_t{right} - 1, top, right, bottom, Pen.Color);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -142,8 +150,8 @@ void TCanvas::LineTo(int x, int y) {
   }
   if (x0 == x1) {
     const auto [first, last] = Covered(y0, y1);
-    const std::int64_t top = std::max<std::int64_t>(first - reach, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(last + reach, Target.Height() - 1);
+    const std::int64_t top = std::max<std::int64_t>(first - reach, ClipTop);
+    const std::int64_t bottom = std::min<std::int64_t>(last + reach, ClipBottom - 1);
     for (std::int64_t row = top; row <= bottom; ++row) {
       Span(x0 - reach, x0 + reach + 1, row, Pen.Color);
     }
@@ -152,7 +160,7 @@ void TCanvas::LineTo(int x, int y) {
 
   // The line walk (Bresenham) moves one pixel along the major axis, the one
   // with the larger extent, at every step, so the steps whose pixel or dab can
-  // reach the bitmap form one range that is found without walking to it.
+  // reach the clip form one range that is found without walking to it.
   const std::int64_t dx = std::llabs(x1 - x0);
   const std::int64_t dy = std::llabs(y1 - y0);
   const int stepX = x1 > x0 ? 1 : -1;
@@ -160,10 +168,11 @@ void TCanvas::LineTo(int x, int y) {
   const bool alongX = dx >= dy;
   const std::int64_t major0 = alongX ? x0 : y0;
   const int majorStep = alongX ? stepX : stepY;
-  const std::int64_t majorEnd = (alongX ? Target.Width() : Target.Height()) - 1;
+  const std::int64_t majorLow = alongX ? ClipLeft : ClipTop;
+  const std::int64_t majorHigh = (alongX ? ClipRight : ClipBottom) - 1;
   const std::int64_t steps = std::max(dx, dy);  // the end point is left out
-  std::int64_t first = majorStep > 0 ? -reach - major0 : major0 - (majorEnd + reach);
-  std::int64_t last = majorStep > 0 ? majorEnd + reach - major0 : major0 + reach;
+  std::int64_t first = majorStep > 0 ? majorLow - reach - major0 : major0 - (majorHigh + reach);
+  std::int64_t last = majorStep > 0 ? majorHigh + reach - major0 : major0 - (majorLow - reach);
   first = std::max<std::int64_t>(first, 0);
   last = std::min(last, steps - 1);
   if (first > last) {
@@ -219,17 +228,34 @@ void TCanvas::LineTo(int x, int y) {
     const int top = ClipTop;
     const int right = ClipRight - 1;
     const int bottom = ClipBottom - 1;
+    // A step moves each coordinate by at most one pixel, always the same way,
+    // so a dab adds to the one before it only its leading column and its
+    // leading row, and the rest is already drawn in the same colour.
+    bool firstDab = true;
     walk([&](int px, int py) {
       if (px <= left || py <= top || px >= right || py >= bottom) {
         Dab(px, py, Pen.Color);
+        firstDab = false;
         return;
       }
-      std::uint32_t* pixel = Target.Row(py - 1) + (px - 1);
-      for (int row = 0; row < 3; ++row, pixel += width) {
-        pixel[0] = word;
-        pixel[1] = word;
-        pixel[2] = word;
+      if (firstDab) {
+        std::uint32_t* pixel = Target.Row(py - 1) + (px - 1);
+        for (int row = 0; row < 3; ++row, pixel += width) {
+          pixel[0] = word;
+          pixel[1] = word;
+          pixel[2] = word;
+        }
+        firstDab = false;
+        return;
       }
+      std::uint32_t* column = Target.Row(py - 1) + (px + stepX);
+      column[0] = word;
+      column[width] = word;
+      column[2 * width] = word;
+      std::uint32_t* row = Target.Row(py + stepY) + (px - 1);
+      row[0] = word;
+      row[1] = word;
+      row[2] = word;
     });
   }
 }
