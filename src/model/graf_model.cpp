@@ -68,6 +68,8 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    // A fresh tree: the start node under the root.
+    TreeArcs = TreeArcSet(State.Root.get());
   }
   return result;
 }
@@ -79,13 +81,26 @@ TickRecord GrafModel::Tick() {
   }
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  if (record.Finished) {
+    // The finish may have cut the tree down to the best path; the start node
+    // stays under the root.
+    TreeArcs = TreeArcSet();
+    TreeArcs.Add(State.StartTop, 0);
+    for (const TreeArcPair& arc : record.FinalTree) {
+      TreeArcs.Add(arc.Parent, arc.Child);
+    }
+  } else {
+    for (const TreeArcPair& arc : record.NewArcs) {
+      TreeArcs.Add(arc.Parent, arc.Child);
+    }
+  }
   return record;
 }
 
 bool GrafModel::Running() const { return IsRunning(State); }
 
 const TBitmap& GrafModel::Redraw() {
-  PictureLooks looks = LooksOf(Store, State, Shown.Width(), Shown.Height());
+  PictureLooks looks = LooksOf(Store, State, TreeArcs, Shown.Width(), Shown.Height());
   Changed = ShownLooks ? ChangedBox(*ShownLooks, looks) : PictureBox{0, 0, Shown.Width(), Shown.Height()};
   if (!Changed.Empty()) {
     DrawGraf(looks, Glyphs, Shown, Changed);

@@ -78,6 +78,9 @@ class GrafModel {
   MousePoints Points;
   TImageList Glyphs;
   TBitmap Shown;
+  // The run tree's arcs, kept up from Start and the tick records rather than
+  // gathered from the whole tree at every redraw.
+  TreeArcSet TreeArcs;
   // How the picture in Shown looks; none before the first Redraw.
   std::optional<PictureLooks> ShownLooks;
   PictureBox Changed;

@@ -90,12 +90,17 @@ bool Meets(const PictureBox& box, const PictureBox& clip) {
 }  // namespace
 
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width, int height) {
+  const bool runMarks = state.RunState != TRunState::rsIdle;
+  // One walk of the tree serves every arc slot.
+  return LooksOf(store, state, TreeArcSet(runMarks ? state.Root.get() : nullptr), width, height);
+}
+
+PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
+                     int width, int height) {
   PictureLooks looks;
   looks.Width = width;
   looks.Height = height;
   const bool runMarks = state.RunState != TRunState::rsIdle;
-  // One walk of the tree serves every arc slot.
-  const TreeArcSet treeArcs(runMarks ? state.Root.get() : nullptr);
   looks.Arcs.resize(store.Arc.size());
   for (int n = 1; n < static_cast<int>(store.Arc.size()); ++n) {
     const std::int32_t a = TopA(store.Arc[n]);

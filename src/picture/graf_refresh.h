@@ -59,6 +59,10 @@ struct PictureLooks {
 
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width = kPictureWidth,
                      int height = kPictureHeight);
+// The same for a caller that keeps the tree's arcs itself; treeArcs must be
+// what TreeArcSet(state.Root) would gather.
+PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
+                     int width = kPictureWidth, int height = kPictureHeight);
 
 // The box outside which the pictures of two looks have the same pixels: every
 // element drawn differently, where it was and where it is now. Empty when the
