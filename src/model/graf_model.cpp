@@ -10,7 +10,10 @@ namespace grafwalk {
 // A new model holds an empty graph in memory, as if from an empty text; its
 // picture stays white until the first Redraw.
 GrafModel::GrafModel()
-    : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
+    : Glyphs(MakeNumberGlyphs()),
+      Shown(kPictureWidth, kPictureHeight),
+      ShownLooks(kPictureWidth, kPictureHeight),
+      HeldText("") {}
 
 LoadResult GrafModel::LoadFile(std::string path) {
   File = std::move(path);
@@ -100,12 +103,10 @@ TickRecord GrafModel::Tick() {
 bool GrafModel::Running() const { return IsRunning(State); }
 
 const TBitmap& GrafModel::Redraw() {
-  PictureLooks looks = LooksOf(Store, State, TreeArcs, Shown.Width(), Shown.Height());
-  Changed = ShownLooks ? ChangedBox(*ShownLooks, looks) : PictureBox{0, 0, Shown.Width(), Shown.Height()};
+  Changed = ShownLooks.Update(Store, State, TreeArcs);
   if (!Changed.Empty()) {
-    DrawGraf(looks, Glyphs, Shown, Changed);
+    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, Changed);
   }
-  ShownLooks = std::move(looks);
   return Shown;
 }
 

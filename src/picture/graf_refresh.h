@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "graph/graph_store.h"
@@ -34,6 +36,8 @@ struct ArcLook {
   bool Labelled = false;
   int LabelX = 0;
   int LabelY = 0;
+  // Where its pixels can lie; empty when it is not drawn.
+  PictureBox Box;
 
   friend bool operator==(const ArcLook&, const ArcLook&) = default;
 };
@@ -42,6 +46,8 @@ struct VertexLook {
   bool Drawn = false;
   TPair At;
   TColor Fill = clBlue;
+  // Where its pixels, its label's included, can lie; empty when it is not drawn.
+  PictureBox Box;
 
   friend bool operator==(const VertexLook&, const VertexLook&) = default;
 };
@@ -63,6 +69,34 @@ PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int widt
 // what TreeArcSet(state.Root) would gather.
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
                      int width = kPictureWidth, int height = kPictureHeight);
+
+// The looks of the picture on show, kept from one redraw to the next with
+// what they were worked out from, so that after the ticks of a run, which
+// change only marks and the tree, only the vertices whose marks changed and
+// the arcs that joined or left the tree are worked out again; a change to the
+// graph, the selection or the run's ends works out everything.
+class KeptLooks {
+ public:
+  KeptLooks(int width = kPictureWidth, int height = kPictureHeight);
+  // Brings the looks up to date (treeArcs as for LooksOf) and returns the box
+  // that their change covers, as ChangedBox would: the whole picture the
+  // first time.
+  PictureBox Update(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs);
+  const PictureLooks& Looks() const { return Current; }
+
+ private:
+  int Width;
+  int Height;
+  bool Known = false;
+  PictureLooks Current;
+  // What Current was worked out from.
+  GraphStore Store;
+  bool RunMarks = false;
+  std::int32_t StartTop = 0;
+  std::int32_t EndTop = 0;
+  std::array<bool, kSlotCount> Visited{};
+  TreeArcSet TreeArcs;
+};
 
 // The box outside which the pictures of two looks have the same pixels: every
 // element drawn differently, where it was and where it is now. Empty when the

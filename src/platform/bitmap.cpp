@@ -41,8 +41,29 @@ void TBitmap::FillBox(int x0, int y0, int x1, int y1, TColor color) {
     FillWords(Row(y0), static_cast<std::size_t>(y1 - y0) * static_cast<std::size_t>(W), Word(color));
     return;
   }
-  for (int y = y0; y < y1; ++y) {
-    FillWords(Row(y) + x0, static_cast<std::size_t>(x1 - x0), Word(color));
+  const auto count = static_cast<std::size_t>(x1 - x0);
+  const std::uint32_t word = Word(color);
+  // Read once: the stores could otherwise be taken to change the size.
+  const std::ptrdiff_t stride = W;
+  std::uint32_t* const bits = Data.get() + x0;
+  // An upright edge or line, one or three pixels wide.
+  if (count == 1) {
+    for (std::ptrdiff_t y = y0; y < y1; ++y) {
+      bits[y * stride] = word;
+    }
+    return;
+  }
+  if (count == 3) {
+    for (std::ptrdiff_t y = y0; y < y1; ++y) {
+      std::uint32_t* const at = bits + y * stride;
+      at[0] = word;
+      at[1] = word;
+      at[2] = word;
+    }
+    return;
+  }
+  for (std::ptrdiff_t y = y0; y < y1; ++y) {
+    FillWords(bits + y * stride, count, word);
   }
 }
 

@@ -76,21 +76,50 @@ class TBitmap {
     return Data.get() + static_cast<std::ptrdiff_t>(y) * W;
   }
 
+  // Sets count stored words from words on to word. White, the picture's
+  // background, has four equal bytes, so that long runs of it go through
+  // memset; other runs are stored four words at a time, the last four ending
+  // where the run ends.
+  static void FillWords(std::uint32_t* words, std::size_t count, std::uint32_t word) {
+    if (count < 4) {
+      for (std::size_t i = 0; i < count; ++i) {
+        words[i] = word;
+      }
+      return;
+    }
+    if (word == 0xFFFFFFFFu && count >= 64) {
+      std::memset(words, 0xFF, count * sizeof(std::uint32_t));
+      return;
+    }
+    const std::uint32_t four[4] = {word, word, word, word};
+    std::uint32_t* const lastFour = words + count - 4;
+    for (; words < lastFour; words += 4) {
+      std::memcpy(words, four, sizeof four);
+    }
+    std::memcpy(lastFour, four, sizeof four);
+  }
+
+  // Copies count stored words from from to to, four at a time in the same
+  // way; the two must not overlap.
+  static void CopyWords(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+    if (count < 4) {
+      for (std::size_t i = 0; i < count; ++i) {
+        to[i] = from[i];
+      }
+      return;
+    }
+    for (std::size_t i = 0; i + 4 < count; i += 4) {
+      std::memcpy(to + i, from + i, 4 * sizeof(std::uint32_t));
+    }
+    std::memcpy(to + count - 4, from + count - 4, 4 * sizeof(std::uint32_t));
+  }
+
   friend bool operator==(const TBitmap& a, const TBitmap& b);
 
  private:
   struct NoFill {};
   TBitmap(int width, int height, NoFill);
   std::size_t Size() const { return static_cast<std::size_t>(W) * static_cast<std::size_t>(H); }
-  // White, the picture's background, has four equal bytes, so most of what
-  // is filled goes through memset, which stores wider than a loop of words.
-  static void FillWords(std::uint32_t* words, std::size_t count, std::uint32_t word) {
-    if (word == 0xFFFFFFFFu) {
-      std::memset(words, 0xFF, count * sizeof(std::uint32_t));
-    } else {
-      std::fill(words, words + count, word);
-    }
-  }
 
   int W = 0;
   int H = 0;

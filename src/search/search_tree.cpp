@@ -67,11 +67,6 @@ void TreeArcSet::Add(std::int32_t a, std::int32_t b) {
   }
 }
 
-bool TreeArcSet::Contains(std::int32_t a, std::int32_t b) const {
-  return a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot &&
-         Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-}
-
 std::span<const std::uint8_t> SearchState::BestVertices() const {
   return {BestPath.data(), static_cast<std::size_t>(std::clamp(BestCount, 0, kMaxSlot))};
 }

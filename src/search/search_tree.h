@@ -81,7 +81,10 @@ class TreeArcSet {
  public:
   TreeArcSet() = default;
   explicit TreeArcSet(const TGraf* root);
-  bool Contains(std::int32_t a, std::int32_t b) const;
+  bool Contains(std::int32_t a, std::int32_t b) const {
+    return a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot &&
+           Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+  }
   // A node for one of a and b hung under a node for the other; ends outside
   // 0..20 name no node and are left out.
   void Add(std::int32_t a, std::int32_t b);
