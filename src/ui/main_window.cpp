@@ -4,6 +4,10 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSettings>
 #include <QStyle>
 #include <algorithm>
@@ -63,11 +67,31 @@ QLineEdit* MakeEdit(QWidget* parent, int left, int top, const char* text) {
   return edit;
 }
 
+// The pace panel's two signs, drawn here: the style's own media icons come
+// through the icon theme's lookup, which loads every image format plugin
+// before the window can first be shown.
+QIcon MediaIcon(QStyle::StandardPixmap icon) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x32, 0x32, 0x32));
+  if (icon == QStyle::SP_MediaPause) {
+    painter.drawRect(4, 3, 3, 10);
+    painter.drawRect(9, 3, 3, 10);
+  } else {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(11, 8), QPointF(3, 13)}));
+    painter.drawRect(QRectF(11, 3, 2, 10));
+  }
+  return QIcon(pixmap);
+}
+
 QToolButton* MakeIconButton(QWidget* parent, int left, int top, QStyle::StandardPixmap icon,
                             const char* tip) {
   auto* button = new QToolButton(parent);
   button->setGeometry(left, top, 22, 22);
-  button->setIcon(parent->style()->standardIcon(icon, nullptr, button));
+  button->setIcon(MediaIcon(icon));
   button->setIconSize(QSize(16, 16));
   button->setToolTip(QString::fromUtf8(tip));
   button->setFocusPolicy(Qt::NoFocus);
