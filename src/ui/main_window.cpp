@@ -81,8 +81,9 @@ QIcon MediaIcon(QStyle::StandardPixmap icon) {
     painter.drawRect(9, 3, 3, 10);
   } else {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(11, 8), QPointF(3, 13)}));
-    painter.drawRect(QRectF(11, 3, 2, 10));
+    painter.drawPolygon(QPolygonF({QPointF(1, 4), QPointF(7, 8), QPointF(1, 12)}));
+    painter.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(13, 8), QPointF(7, 12)}));
+    painter.drawRect(QRectF(13, 4, 2, 8));
   }
   return QIcon(pixmap);
 }
