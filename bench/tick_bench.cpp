@@ -59,7 +59,8 @@ void ToMidRun(GrafModel& model, int half) {
 }
 
 std::size_t PictureBytes(const TBitmap& bitmap) {
-  return static_cast<std::size_t>(bitmap.BytesPerLine()) * static_cast<std::size_t>(bitmap.Height());
+  return static_cast<std::size_t>(bitmap.BytesPerLine()) *
+         static_cast<std::size_t>(bitmap.Height());
 }
 
 // The reference: memset over the same bitmap again and again.

@@ -187,7 +187,8 @@ void TCanvas::LineTo(int x, int y) {
     if (major >= kSolvable) {
       return tight ? std::pair<std::int64_t, std::int64_t>{0, -1} : std::pair{first, last};
     }
-    const auto [low, high] = alongX ? counts(y0, stepY, top, bottom) : counts(x0, stepX, left, right);
+    const auto [low, high] =
+        alongX ? counts(y0, stepY, top, bottom) : counts(x0, stepX, left, right);
     // m(i) never exceeds major, so bounds beyond it bound nothing.
     if (low > 0) {
       const std::int64_t m = std::min(low, major + 1);
@@ -204,12 +205,11 @@ void TCanvas::LineTo(int x, int y) {
     return std::pair{first, last};
   };
 
-  // How far the dab reaches: the steps that can touch the clip, and of
-  // those the ones whose pixel, or whole dab, lies inside it and is drawn
-  // without a check.
-  const auto [first, last] = stepsWithin(std::int64_t{ClipLeft} - reach, std::int64_t{ClipTop} - reach,
-                                         std::int64_t{ClipRight} - 1 + reach,
-                                         std::int64_t{ClipBottom} - 1 + reach, false);
+  // The steps whose pixel or dab can touch the clip, and of those the ones
+  // whose pixel, or whole dab, lies inside it and is drawn without a check.
+  const auto [first, last] =
+      stepsWithin(std::int64_t{ClipLeft} - reach, std::int64_t{ClipTop} - reach,
+                  std::int64_t{ClipRight} - 1 + reach, std::int64_t{ClipBottom} - 1 + reach, false);
   if (first > last) {
     return;
   }
@@ -314,10 +314,10 @@ void TCanvas::LineTo(int x, int y) {
           bits[at + stepX - stride] = word;
           bits[at + stepX] = word;
           bits[at + stepX + stride] = word;
-          std::memcpy(bits + at + rowAhead + back, two, sizeof two);
+          std::memcpy(bits + (at + rowAhead + back), two, sizeof two);
         },
         [&](std::ptrdiff_t at) {
-          std::memcpy(bits + at + rowAhead - 1, two, sizeof two);
+          std::memcpy(bits + (at + rowAhead - 1), two, sizeof two);
           bits[at + rowAhead + 1] = word;
           bits[at + stepX - rowAhead] = word;
           bits[at + stepX] = word;
