@@ -136,7 +136,10 @@ void BM_Tick(benchmark::State& bench) {
     benchmark::DoNotOptimize(model.Redraw().Bits());
   }
 }
-BENCHMARK(BM_Tick);
+// Each timed tick costs a few microseconds against a millisecond of untimed
+// set-up, so the iterations are fixed rather than left to the library's
+// reckoning by timed time, which would run for minutes.
+BENCHMARK(BM_Tick)->Iterations(2000);
 
 // Every tick with its picture, and the finishing tick's second one, as the
 // window draws them; the start of the run is counted in.

@@ -86,27 +86,35 @@ void RunHistory::Keep(PictureStep& step, const TBitmap& picture) {
     }
     runs.push_back(static_cast<std::uint8_t>(extra));
   };
+  std::uint32_t colour = 0;
   for (int y = step.Box.Top; y < step.Box.Bottom; ++y) {
-    const std::uint32_t* row = picture.Row(y);
-    for (int x = step.Box.Left; x < step.Box.Right; ++x) {
-      if (length > 0 && Palette[index] == row[x]) {
-        ++length;
-        continue;
-      }
-      auto found = std::find(Palette.begin(), Palette.end(), row[x]);
-      if (found == Palette.end()) {
-        if (Palette.size() == kMaxColours) {
-          step.Words = WordsIn(picture, step.Box);
-          return;
+    const std::uint32_t* pixel = picture.Row(y) + step.Box.Left;
+    const std::uint32_t* const rowEnd = picture.Row(y) + step.Box.Right;
+    while (pixel != rowEnd) {
+      // Most of a box is long runs of one colour: they are measured in a
+      // tight loop, and the palette is searched only where the colour changes.
+      if (length == 0 || *pixel != colour) {
+        auto found = std::find(Palette.begin(), Palette.end(), *pixel);
+        if (found == Palette.end()) {
+          if (Palette.size() == kMaxColours) {
+            step.Words = WordsIn(picture, step.Box);
+            return;
+          }
+          Palette.push_back(*pixel);
+          found = Palette.end() - 1;
         }
-        Palette.push_back(row[x]);
-        found = Palette.end() - 1;
+        if (length > 0) {
+          endRun();
+        }
+        colour = *pixel;
+        index = static_cast<std::size_t>(found - Palette.begin());
+        length = 0;
       }
-      if (length > 0) {
-        endRun();
+      const std::uint32_t* const runStart = pixel;
+      while (pixel != rowEnd && *pixel == colour) {
+        ++pixel;
       }
-      index = static_cast<std::size_t>(found - Palette.begin());
-      length = 1;
+      length += static_cast<std::size_t>(pixel - runStart);
     }
   }
   if (length > 0) {
