@@ -122,6 +122,68 @@ test('every control stands at its place and size in the 729 x 353 form', async (
   await view.context.close();
 });
 
+// The core's own table of the form, from a second copy of the page's module.
+function formTable(page) {
+  return page.evaluate(async () => {
+    const { default: createGrafwalk } = await import('./grafwalk.js');
+    const core = await createGrafwalk({ page: {} });
+    return JSON.parse(core.UTF8ToString(core._FormTable()));
+  });
+}
+
+test('the page is built from the core\'s table of the form: every control, its box and caption',
+     async () => {
+  const view = await openPage(browser, server.url);
+  const { page, form } = view;
+  const table = await formTable(page);
+  assert.deepEqual([table.window.width, table.window.height], [form.width, form.height]);
+  assert.deepEqual(table.controls.map((control) => control.name), layout.map(([id]) => id),
+                   'the table holds the described controls');
+  const built = await page.evaluate(() => [...document.querySelectorAll('#Form1 [id]')]
+    .map((element) => element.id));
+  assert.deepEqual(built, table.controls.map((control) => control.name), 'and the page those');
+  const tags = { picture: 'CANVAS', panel: 'DIV', label: 'SPAN', 'speed-button': 'BUTTON',
+                 edit: 'INPUT', 'track-bar': 'INPUT', 'icon-button': 'BUTTON' };
+  const boxes = { '': form };
+  for (const control of table.controls) {
+    const box = await page.locator(`#${control.name}`).boundingBox();
+    boxes[control.name] = box;
+    const origin = boxes[control.parent];
+    const what = control.name;
+    assert.deepEqual([box.x - origin.x, box.y - origin.y], [control.left, control.top],
+                     `${what}: position`);
+    if (control.width > 0) {
+      assert.deepEqual([box.width, box.height], [control.width, control.height], `${what}: size`);
+    }
+    const element = await page.evaluate((id) => {
+      const e = document.getElementById(id);
+      const own = [...e.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE);
+      return { tag: e.tagName, parent: e.parentElement.id,
+               text: own.map((node) => node.textContent).join('').trim(),
+               value: e.value ?? null, title: e.title, group: e.dataset.group ?? '0' };
+    }, control.name);
+    assert.equal(element.tag, tags[control.kind], `${what}: kind`);
+    assert.equal(element.parent, control.parent || 'Form1', `${what}: parent`);
+    assert.equal(control.kind === 'edit' ? element.value : element.text,
+                 control.kind === 'icon-button' || control.kind === 'track-bar' ? ''
+                                                                                 : control.caption,
+                 `${what}: caption`);
+    assert.equal(element.title, control.tip, `${what}: tip`);
+    assert.equal(element.group, String(control.group), `${what}: group`);
+  }
+
+  // What a run makes deaf is the table's.
+  await openText(page, chain);
+  await page.fill('#TrackBar1', '8');
+  await startRun(page, { walk: true, from: '1' });
+  await page.waitForFunction(() => document.getElementById('Image1').inert);
+  const deaf = await page.evaluate(() => [...document.querySelectorAll('#Form1 [id]')]
+    .filter((element) => element.inert && !element.parentElement.inert).map((e) => e.id));
+  assert.deepEqual(deaf, table.controls.filter((c) => c.runDisables).map((c) => c.name));
+  assert.deepEqual(view.errors, []);
+  await view.context.close();
+});
+
 test('the form starts as the window does: path search, depth-first, by arc length', async () => {
   const view = await openPage(browser, server.url);
   const { page } = view;
@@ -442,6 +504,81 @@ test('a left release counts outside the picture; right and middle ones only over
                    ['-20', '50']);
   assert.deepEqual([iniValue(saved, 'Arc.TopA', 'value5'), iniValue(saved, 'Top.X', 'value2')],
                    ['0', '160']);
+  await view.context.close();
+});
+
+// Presses and releases at page points: on the picture (picture coordinates)
+// or outside it (`outside`: a point of the form beside the picture).
+async function gesture(view, steps) {
+  const { page, image, form } = view;
+  for (const [what, button, place] of steps) {
+    const [x, y] = place === 'outside' ? [form.x + 3, form.y + 200]
+                                       : [image.x + place[0], image.y + place[1]];
+    await page.mouse.move(x, y, { steps: 2 });
+    if (what === 'press') await page.mouse.down({ button });
+    else await page.mouse.up({ button });
+  }
+}
+
+test('a release counts only after a press that counted, whatever came between', async () => {
+  const view = await openPage(browser, server.url);
+  const { page } = view;
+  await openText(page, chain);
+  // Vertices 1 (60, 60) and 3 (260, 60) are not joined in the chain.
+  const cases = [
+    ['a right press beside the picture, released on a vertex',
+     [['press', 'right', 'outside'], ['release', 'right', [260, 60]]]],
+    ['a right press on a vertex released beside it, then a right press beside it released on another',
+     [['press', 'right', [60, 60]], ['release', 'right', 'outside'],
+      ['press', 'right', 'outside'], ['release', 'right', [260, 60]]]],
+    ['a left press beside the picture, released on it',
+     [['press', 'left', 'outside'], ['release', 'left', [300, 250]]]],
+    ['a right press on a vertex, a left press and release beside the picture, the right released on another',
+     [['press', 'right', [60, 60]], ['press', 'left', 'outside'], ['release', 'left', 'outside'],
+      ['release', 'right', 'outside'], ['release', 'right', [260, 60]]]],
+  ];
+  for (const [what, steps] of cases) {
+    await gesture(view, steps);
+    assert.equal(await page.evaluate(() => document.getElementById('dialog').open), false, what);
+    const saved = (await saveGraph(page)).text;
+    assert.equal(iniValue(saved, 'Arc.TopA', 'value5'), '0', `${what}: no arc`);
+    assert.equal(iniValue(saved, 'Top.X', 'value6'), '0', `${what}: no vertex`);
+  }
+  // The window's own cases: a left drag may end anywhere, a right one only
+  // over the picture.
+  await gesture(view, [['press', 'right', [60, 60]], ['release', 'right', 'outside']]);
+  await gesture(view, [['press', 'left', [360, 90]], ['release', 'left', 'outside']]);
+  const saved = (await saveGraph(page)).text;
+  assert.equal(iniValue(saved, 'Arc.TopA', 'value5'), '0', 'a right release beside the picture');
+  assert.deepEqual([iniValue(saved, 'Top.X', 'value4'), iniValue(saved, 'Top.Y', 'value4')],
+                   [String(view.form.x + 3 - view.image.x), String(view.form.y + 200 - view.image.y)],
+                   'a left release beside the picture moves the vertex there');
+  // And a press and release that count, to show that the gestures above could.
+  await gesture(view, [['press', 'right', [60, 60]], ['release', 'right', [260, 60]]]);
+  assert.deepEqual(['Arc.TopA', 'Arc.TopB'].map((s) => iniValue(saved, s, 'value5')), ['0', '0']);
+  const joined = (await saveGraph(page)).text;
+  assert.deepEqual(['Arc.TopA', 'Arc.TopB'].map((s) => iniValue(joined, s, 'value5')), ['1', '3']);
+  assert.deepEqual(view.errors, []);
+  await view.context.close();
+});
+
+test('the picture takes no press during a run, and its release outside edits nothing', async () => {
+  const view = await openPage(browser, server.url, { 'grafwalk/pace': '2000' });
+  const { page } = view;
+  await openText(page, chain);
+  await startRun(page, { walk: true, from: '1' });
+  await page.waitForFunction(() => document.getElementById('Image1').inert);
+  await gesture(view, [['press', 'left', [300, 250]], ['release', 'left', [300, 250]],
+                       ['press', 'right', [60, 60]], ['release', 'right', [260, 60]]]);
+  await page.click('#SpeedButton9');
+  while (!(await page.evaluate(() => document.getElementById('dialog').open))) {
+    await page.keyboard.press('ArrowRight');
+  }
+  await page.click('#dialog-ok');
+  await dialogClosed(page);
+  const saved = (await saveGraph(page)).text;
+  assert.deepEqual([iniValue(saved, 'Top.X', 'value6'), iniValue(saved, 'Arc.TopA', 'value5')],
+                   ['0', '0']);
   await view.context.close();
 });
 
