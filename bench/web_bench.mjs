@@ -9,7 +9,7 @@
 //     the time a static page of the same files and sizes takes to load them.
 // Usage: node bench/web_bench.mjs SITE_DIR [RUNS]
 import { createServer } from 'node:http';
-import { mkdtemp, readFile, readdir, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, readdir, rm, stat, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -173,8 +173,8 @@ const median = (values) => {
 const work = await mkdtemp(join(tmpdir(), 'grafwalk-bench-'));
 const staticDir = join(work, 'static');
 const timerDir = join(work, 'timer');
-await Promise.all([staticDir, timerDir].map((dir) => import('node:fs/promises')
-  .then(({ mkdir }) => mkdir(dir))));
+await mkdir(staticDir);
+await mkdir(timerDir);
 await makeStatic(staticDir);
 await makeTimer(timerDir);
 const site = await serve({ site: siteDir, static: staticDir, timer: timerDir });
