@@ -2,10 +2,10 @@
 # purpose; each script installs the groups it needs with
 #   grafwalk_install_deps build run ...
 declare -gA grafwalk_package_groups=(
-  # compile grafwalk and grafwalk-cli (giflib writes grafwalk-cli's --gif;
-  # libxcb lets the window see the window manager's close requests) and make
-  # the manual pages (with groff's preconv)
-  [build]="cmake g++ make qt6-base-dev libgif-dev libxcb1-dev groff-base"
+  # compile grafwalk and grafwalk-cli (giflib and libpng write grafwalk-cli's
+  # GIF and PNG files; libxcb lets the window see the window manager's close
+  # requests) and make the manual pages (with groff's preconv)
+  [build]="cmake g++ make qt6-base-dev libgif-dev libpng-dev libxcb1-dev groff-base"
   # start the window: a font with Cyrillic (Qt's X11 and offscreen platform
   # plugins come with its libraries)
   [run]="fonts-dejavu-core"

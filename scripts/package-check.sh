@@ -76,7 +76,8 @@ depends_from_binaries() {
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
-  grep -q 'libqt6widgets6' <<<"$depends" && grep -q 'libc6' <<<"$depends"
+  grep -q 'libqt6widgets6' <<<"$depends" && grep -q 'libc6' <<<"$depends" &&
+    grep -q 'libpng16-16' <<<"$depends" && grep -q 'libgif7' <<<"$depends"
 }
 
 versions_agree() {
@@ -86,6 +87,13 @@ versions_agree() {
   cli=$("$root/usr/bin/grafwalk-cli" --version)
   echo "package $package, changelog $changelog, grafwalk-cli --version: $cli"
   [ "$changelog" = "$package" ] && [ "$cli" = "grafwalk-cli $package" ]
+}
+
+cli_loads_no_qt() {
+  local libraries
+  libraries=$(ldd "$root/usr/bin/grafwalk-cli")
+  echo "$libraries"
+  grep -q libpng <<<"$libraries" && ! grep -q Qt <<<"$libraries"
 }
 
 draws_picture() {
@@ -129,6 +137,7 @@ check "the PNG icons match the SVG" icons_match_svg
 check "cmake --install places the package's files" same_files_as_install
 check "dependencies come from the binaries" depends_from_binaries
 check "grafwalk-cli --version prints the version" versions_agree
+check "grafwalk-cli loads no Qt library" cli_loads_no_qt
 check "grafwalk-cli --picture-only --png writes a picture" draws_picture
 check "grafwalk-desktop saves the graph in the data folder" window_saves_in_data_folder
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "cli/gif_file.h"
+
 namespace grafwalk::cli {
 
 const char* const kUsage =
@@ -21,12 +23,15 @@ const char* const kUsage =
     "  --to TEXT         end vertex of a path search (default \"8\")\n"
     "  --trace           first print one line per timer tick\n"
     "  --json            print the result as one JSON object\n"
+    "  --steps           first print every timer tick as one line of JSON: what it\n"
+    "                    did, the stack or the queue and the order of visits\n"
     "  --png FILE        write the picture after the run as PNG\n"
     "  --frames DIR      write the picture after every tick as DIR/0001.png, ...\n"
     "  --picture-only    with --png: only draw the graph, run nothing\n"
     "  --gif FILE        write the run as an animated GIF: the picture before the\n"
     "                    first tick, then after every tick\n"
-    "  --delay MS        time per GIF frame in milliseconds (default 300)\n"
+    "  --delay MS        time per GIF frame in milliseconds (default 300, at most\n"
+    "                    655350)\n"
     "  --html FILE       write the run as one HTML page to step through and play\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
@@ -48,6 +53,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       {"--by-count", [&] { options.Inputs.Criterion = PathCriterion::ByVertexCount; }},
       {"--trace", [&] { options.Trace = true; }},
       {"--json", [&] { options.Json = true; }},
+      {"--steps", [&] { options.Steps = true; }},
       {"--picture-only", [&] { options.PictureOnly = true; }},
   };
   const std::map<std::string, std::string*> valued = {
@@ -111,10 +117,23 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     result.Error = "--picture-only runs nothing to put into --gif or --html";
     return result;
   }
-  const char* delayEnd = delayText.data() + delayText.size();
-  const auto [stop, error] = std::from_chars(delayText.data(), delayEnd, options.FrameDelay);
-  if (error != std::errc() || stop != delayEnd || options.FrameDelay < 0) {
+  if (options.Steps && options.Trace) {
+    result.Error = "--steps and --trace both print every tick: give one of them";
+    return result;
+  }
+  if (options.PictureOnly && options.Steps) {
+    result.Error = "--picture-only runs nothing to print with --steps";
+    return result;
+  }
+  if (delayText.empty() || delayText.find_first_not_of("0123456789") != std::string::npos) {
     result.Error = "--delay needs a whole number of milliseconds";
+    return result;
+  }
+  const auto parsed =
+      std::from_chars(delayText.data(), delayText.data() + delayText.size(), options.FrameDelay);
+  if (parsed.ec != std::errc() || options.FrameDelay > kLongestFrameDelay) {
+    result.Error = "--delay can be at most " + std::to_string(kLongestFrameDelay) +
+                   " ms, the longest a GIF frame lasts";
     return result;
   }
   options.GraphFile = positional.front();

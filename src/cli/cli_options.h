@@ -12,6 +12,7 @@ struct Options {
   RunInputs Inputs;
   bool Trace = false;
   bool Json = false;
+  bool Steps = false;
   bool PictureOnly = false;
   std::string PngFile;
   std::string FramesDir;

@@ -2,15 +2,12 @@
 
 #include <gif_lib.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
+#include <new>
+
+#include "cli/output_file.h"
 
 namespace grafwalk::cli {
 
@@ -29,6 +26,17 @@ struct MapFreer {
 };
 
 std::string GifError(GifFileType* gif) { return GifErrorString(gif->Error); }
+
+// giflib hands the file's bytes here, to be kept until they are all made.
+int Append(GifFileType* gif, const GifByteType* data, int size) {
+  try {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data),
+                                                      static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return size;
+}
 
 // The colour table's size must be a power of two; the spare entries repeat
 // the first colour, so that the table holds no colour the pictures lack.
@@ -85,9 +93,14 @@ bool PutFrame(GifFileType* gif, const PictureDelta& delta, int delay) {
   return true;
 }
 
-// Writes into a file that giflib has opened.
-std::optional<std::string> Write(const PictureDeltas& pictures, int frameDelay, GifHandle gif) {
+// Makes the file in memory, through giflib.
+std::optional<std::string> Encode(const PictureDeltas& pictures, int frameDelay,
+                                  std::string& bytes) {
   int error = 0;
+  GifHandle gif(EGifOpen(&bytes, &Append, &error));
+  if (!gif) {
+    return std::string(GifErrorString(error));
+  }
   const auto map = ColourMap(pictures.Palette());
   if (!map) {
     return std::string("no memory for the colour table");
@@ -105,8 +118,7 @@ std::optional<std::string> Write(const PictureDeltas& pictures, int frameDelay, 
       return GifError(gif.get());
     }
   }
-  GifFileType* closing = gif.release();
-  if (EGifCloseFile(closing, &error) != GIF_OK) {
+  if (EGifCloseFile(gif.release(), &error) != GIF_OK) {
     return std::string(GifErrorString(error));
   }
   return std::nullopt;
@@ -116,34 +128,21 @@ std::optional<std::string> Write(const PictureDeltas& pictures, int frameDelay, 
 
 int GifDelay(int milliseconds) {
   constexpr int kShortest = 2;
-  constexpr int kLongest = 0xFFFF;
-  return std::clamp((std::clamp(milliseconds, 0, kLongest * 10) + 5) / 10, kShortest, kLongest);
+  constexpr int kLongest = kLongestFrameDelay / 10;
+  return std::clamp((std::clamp(milliseconds, 0, kLongestFrameDelay) + 5) / 10, kShortest,
+                    kLongest);
 }
 
 std::optional<std::string> WriteGif(const PictureDeltas& pictures, int frameDelay,
                                     const std::string& path) {
   if (pictures.Deltas().empty()) {
-    return std::string("no pictures");
+    return "cannot write " + path + ": no pictures";
   }
-  // giflib would create the file readable by its owner only; an ordinary
-  // file is made here instead.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    return "cannot write " + path + ": " + std::strerror(errno);
+  std::string bytes;
+  if (auto failure = Encode(pictures, frameDelay, bytes)) {
+    return "cannot write " + path + ": " + *failure;
   }
-  int error = 0;
-  GifHandle gif(EGifOpenFileHandle(fd, &error));
-  if (!gif) {
-    close(fd);
-    std::remove(path.c_str());
-    return "cannot write " + path + ": " + GifErrorString(error);
-  }
-  std::optional<std::string> failure = Write(pictures, frameDelay, std::move(gif));
-  if (failure) {
-    std::remove(path.c_str());
-    *failure = "cannot write " + path + ": " + *failure;
-  }
-  return failure;
+  return WriteOutput(path, bytes);
 }
 
 }  // namespace grafwalk::cli

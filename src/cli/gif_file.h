@@ -9,6 +9,8 @@ namespace grafwalk::cli {
 
 inline constexpr int kDefaultFrameDelay = 300;  // ms
 inline constexpr int kLastFrameHold = 3000;     // ms
+// A GIF frame lasts at most 65,535 hundredths of a second.
+inline constexpr int kLongestFrameDelay = 655350;  // ms
 
 // A frame's delay in the GIF's hundredths of a second: rounded to the nearest,
 // and never below 2, since browsers play shorter delays at their own pace.
@@ -17,7 +19,8 @@ int GifDelay(int milliseconds);
 // Writes the pictures as an animated GIF that loops for ever: every frame
 // shown for frameDelay ms, the last one for kLastFrameHold. Each frame after
 // the first holds only its changed box and leaves the rest of the picture in
-// place. Returns the failure, if any; a file that failed is removed.
+// place. The file is written as WriteOutput writes; returns the failure, if
+// any.
 [[nodiscard]] std::optional<std::string> WriteGif(const PictureDeltas& pictures, int frameDelay,
                                                   const std::string& path);
 

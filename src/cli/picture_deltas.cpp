@@ -6,21 +6,22 @@ namespace grafwalk::cli {
 
 namespace {
 
-struct Box {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;  // one past the last column
-  int Bottom = 0;
-};
+using Box = PictureBox;
 
-Box ChangedBox(const TBitmap& before, const TBitmap& after) {
+Box Clipped(Box box, const TBitmap& picture) {
+  return {std::max(box.Left, 0), std::max(box.Top, 0), std::min(box.Right, picture.Width()),
+          std::min(box.Bottom, picture.Height())};
+}
+
+// The tight box of the pixels inside within that differ.
+Box ChangedBox(const TBitmap& before, const TBitmap& after, Box within) {
   Box box{after.Width(), after.Height(), 0, 0};
-  for (int y = 0; y < after.Height(); ++y) {
+  for (int y = within.Top; y < within.Bottom; ++y) {
     const std::uint32_t* a = before.Row(y);
     const std::uint32_t* b = after.Row(y);
     int first = -1;
     int last = -1;
-    for (int x = 0; x < after.Width(); ++x) {
+    for (int x = within.Left; x < within.Right; ++x) {
       if (a[x] != b[x]) {
         if (first < 0) {
           first = x;
@@ -44,6 +45,10 @@ Box ChangedBox(const TBitmap& before, const TBitmap& after) {
 }  // namespace
 
 std::optional<std::string> PictureDeltas::Add(const TBitmap& picture) {
+  return Add(picture, {0, 0, picture.Width(), picture.Height()});
+}
+
+std::optional<std::string> PictureDeltas::Add(const TBitmap& picture, PictureBox redrawn) {
   if (picture.Width() <= 0 || picture.Height() <= 0) {
     return "a picture without pixels";
   }
@@ -51,8 +56,9 @@ std::optional<std::string> PictureDeltas::Add(const TBitmap& picture) {
   if (!first && (picture.Width() != Width() || picture.Height() != Height())) {
     return "the pictures differ in size";
   }
-  const Box box = first ? Box{0, 0, picture.Width(), picture.Height()}
-                        : ChangedBox(Previous, picture);
+  const Box compared = first ? Box{0, 0, picture.Width(), picture.Height()}
+                             : Clipped(redrawn, picture);
+  const Box box = first ? compared : ChangedBox(Previous, picture, compared);
 
   std::vector<TColor> newColours;
   PictureDelta delta{box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top, {}};
@@ -90,7 +96,13 @@ std::optional<std::string> PictureDeltas::Add(const TBitmap& picture) {
   }
   Colours.insert(Colours.end(), newColours.begin(), newColours.end());
   Boxes.push_back(std::move(delta));
-  Previous = picture;
+  if (first) {
+    Previous = picture;
+  } else {
+    for (int y = box.Top; y < box.Bottom; ++y) {
+      std::copy(picture.Row(y) + box.Left, picture.Row(y) + box.Right, Previous.Row(y) + box.Left);
+    }
+  }
   return std::nullopt;
 }
 

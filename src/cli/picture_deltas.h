@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "picture/graf_refresh.h"
 #include "platform/bitmap.h"
 
 namespace grafwalk::cli {
@@ -31,6 +32,14 @@ class PictureDeltas {
   // Fails, and keeps nothing of the picture, when its size differs from the
   // first picture's or it would bring the palette past kMaxColours.
   [[nodiscard]] std::optional<std::string> Add(const TBitmap& picture);
+  // The same for a picture that differs from the one before only inside
+  // redrawn, the box the model drew again (GrafModel::LastChange). The delta
+  // is still the tight box of the pixels that changed, which is smaller: the
+  // model draws again everything under the box of each arc and vertex that
+  // looks different, mostly the same pixels as before, while a replay keeps
+  // only what a viewer must paint. The redrawn box only spares comparing
+  // the rest of the picture.
+  [[nodiscard]] std::optional<std::string> Add(const TBitmap& picture, PictureBox redrawn);
 
   int Width() const { return Previous.Width(); }
   int Height() const { return Previous.Height(); }

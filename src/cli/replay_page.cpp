@@ -1,9 +1,6 @@
 #include "cli/replay_page.h"
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <optional>
 #include <string_view>
 
 #include "cli/json_writer.h"
@@ -69,7 +66,7 @@ void Pairs(JsonWriter& json, const std::vector<TreeArcPair>& pairs) {
   json.EndArray();
 }
 
-void RunObject(JsonWriter& json, const ReplayRun& run) {
+void RunObject(JsonWriter& json, const RunResult& run) {
   const RunInputs& inputs = run.Inputs;
   const bool path = inputs.Task == RunTask::PathSearch;
   json.BeginObject();
@@ -107,6 +104,33 @@ void TickObject(JsonWriter& json, const TickRecord& tick) {
   json.EndObject();
 }
 
+// The three lines beside the picture, as the model words them, for tick 0 and
+// after every tick; a tick names only the lines that changed.
+void TextsArray(JsonWriter& json, const RunResult& run) {
+  json.BeginArray();
+  std::optional<RunTexts> before;
+  const auto add = [&](const RunFacts& facts) {
+    const RunTexts texts = TextsOf(facts);
+    json.BeginObject();
+    if (!before || texts.Order != before->Order) {
+      json.Key("order").Value(texts.Order);
+    }
+    if (!before || texts.Frontier != before->Frontier) {
+      json.Key("frontier").Value(texts.Frontier);
+    }
+    if (!before || texts.Result != before->Result) {
+      json.Key("result").Value(texts.Result);
+    }
+    json.EndObject();
+    before = texts;
+  };
+  add(run.AtStart);
+  for (const RunFacts& facts : run.Facts) {
+    add(facts);
+  }
+  json.EndArray();
+}
+
 void PicturesObject(JsonWriter& json, const PictureDeltas& pictures) {
   json.BeginObject();
   json.Key("width").Value(std::int64_t{pictures.Width()});
@@ -127,15 +151,15 @@ void PicturesObject(JsonWriter& json, const PictureDeltas& pictures) {
   json.EndObject();
 }
 
-void ResultObject(JsonWriter& json, const ReplayRun& run, const ReplayResult& result) {
+void ResultObject(JsonWriter& json, const RunResult& run) {
   json.BeginObject();
   json.Key("order");
-  Numbers(json, result.Order);
-  if (run.Inputs.Task == RunTask::PathSearch) {
+  Numbers(json, run.Order);
+  if (run.PathSearch()) {
     json.Key("path");
-    Numbers(json, result.Path);
-    json.Key("length").Value(std::int64_t{result.Length});
-    json.Key("count").Value(std::int64_t{result.Count});
+    Numbers(json, run.Best.Vertices);
+    json.Key("length").Value(std::int64_t{run.Best.Length});
+    json.Key("count").Value(std::int64_t{run.Best.Count});
   }
   json.EndObject();
 }
@@ -150,45 +174,33 @@ void Fill(std::string& page, std::string_view marker, std::string_view text) {
 
 }  // namespace
 
-std::string ReplayData(const ReplayRun& run, const PictureDeltas& pictures,
-                       const std::vector<TickRecord>& ticks, const ReplayResult& result) {
+std::string ReplayData(const RunResult& run, const PictureDeltas& pictures) {
   JsonWriter json;
   json.BeginObject();
   json.Key("run");
   RunObject(json, run);
   json.Key("ticks").BeginArray();
-  for (const TickRecord& tick : ticks) {
+  for (const TickRecord& tick : run.Ticks) {
     TickObject(json, tick);
   }
   json.EndArray();
+  json.Key("texts");
+  TextsArray(json, run);
   json.Key("pictures");
   PicturesObject(json, pictures);
   json.Key("result");
-  ResultObject(json, run, result);
+  ResultObject(json, run);
   json.EndObject();
   return json.Text();
 }
 
-std::string ReplayPage(const ReplayRun& run, const PictureDeltas& pictures,
-                       const std::vector<TickRecord>& ticks, const ReplayResult& result) {
+std::string ReplayPage(const RunResult& run, const PictureDeltas& pictures) {
   std::string page(ReplayHtml());
   // The data goes in last, so that no marker can be found inside it.
   Fill(page, "@REPLAY_CSS@", ReplayCss());
   Fill(page, "@REPLAY_JS@", ReplayJs());
-  Fill(page, "@REPLAY_DATA@", ReplayData(run, pictures, ticks, result));
+  Fill(page, "@REPLAY_DATA@", ReplayData(run, pictures));
   return page;
-}
-
-std::optional<std::string> WriteTextFile(const std::string& text, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out << text;
-    out.close();
-  }
-  if (!out) {
-    return "cannot write " + path + ": " + std::strerror(errno);
-  }
-  return std::nullopt;
 }
 
 }  // namespace grafwalk::cli

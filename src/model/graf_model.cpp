@@ -15,6 +15,7 @@ GrafModel::GrafModel()
     : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
 
 LoadResult GrafModel::LoadFile(std::string path) {
+  EndHistory();
   File = std::move(path);
   HeldText.reset();
   TIniFile ini(File);
@@ -27,6 +28,7 @@ LoadResult GrafModel::LoadFile(std::string path) {
 }
 
 void GrafModel::LoadText(std::string_view text) {
+  EndHistory();
   File.clear();
   HeldText = std::string(text);
   TIniFile ini = TIniFile::FromText(text);
@@ -91,6 +93,7 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    BeginHistory();
   }
   return result;
 }
@@ -100,8 +103,10 @@ TickRecord GrafModel::Tick() {
   if (!Running()) {
     return record;
   }
+  PrepareHistoryTick();
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  RecordHistoryTick(record);
   return record;
 }
 
@@ -114,6 +119,7 @@ const TBitmap& GrafModel::Redraw() {
     DrawGraf(looks, Glyphs, Shown, Changed);
   }
   ShownLooks = std::move(looks);
+  Changed = UniteBoxes(Changed, std::exchange(Unreported, PictureBox{}));
   return Shown;
 }
 
@@ -123,19 +129,29 @@ const TBitmap& GrafModel::Picture() const { return Shown; }
 
 void GrafModel::MouseDown(TMouseButton button, int x, int y, PointerPlace place,
                           EditBoundary& boundary) {
-  if (Gate.Press(button, place)) {
-    Image1MouseDown(Store, State, Points, boundary, button, x, y);
+  if (!Gate.Press(button, place)) {
+    return;
   }
+  // A press on a finished run's result is ignored; any other press edits.
+  if (State.RunState != TRunState::rsDone) {
+    EndHistory();
+  }
+  Image1MouseDown(Store, State, Points, boundary, button, x, y);
 }
 
 void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
                         EditBoundary& boundary) {
-  if (Gate.Release(button, place)) {
-    Image1MouseUp(Store, State, Points, boundary, button, x, y);
+  if (!Gate.Release(button, place)) {
+    return;
   }
+  EndHistory();
+  Image1MouseUp(Store, State, Points, boundary, button, x, y);
 }
 
-void GrafModel::Clear() { ClearGraph(Store); }
+void GrafModel::Clear() {
+  EndHistory();
+  ClearGraph(Store);
+}
 
 const GraphStore& GrafModel::Graph() const { return Store; }
 

@@ -8,6 +8,8 @@
 #include "editing/mouse_gate.h"
 #include "graph/graph_file.h"
 #include "graph/graph_store.h"
+#include "model/run_history.h"
+#include "model/run_texts.h"
 #include "model/tick_record.h"
 #include "platform/bitmap.h"
 #include "picture/graf_refresh.h"
@@ -98,8 +100,40 @@ class GrafModel {
   const GraphStore& Graph() const;
   const SearchState& Search() const;
 
+  // The run's history, from a successful Start until the next Start, "Очистить",
+  // a load, or a mouse press or release that edits or clears the result: the
+  // picture and facts of every tick so far, tick 0 (the graph without marks)
+  // included. StepBack and StepForward move the shown tick by one and put its
+  // picture into the model's bitmap, with LastChange the box they changed (a
+  // Redraw reports it as well); the host offers them while a run is paused or
+  // after it finished. StepForward does nothing at the newest tick, where a
+  // paused run's step makes a new tick instead; a Tick, and ToNewest when a
+  // paused run goes on, first return to the newest tick.
+  bool StepBack();
+  bool StepForward();
+  bool ToNewest();
+  bool AtNewest() const;
+  int HistoryLength() const;
+  int ShownTick() const;
+  // The facts and the three texts of the shown tick; nullopt and empty texts
+  // without a history.
+  std::optional<RunFacts> ShownFacts() const;
+  RunTexts ShownTexts() const;
+  // The facts after the newest tick, for a host that reports every tick.
+  const RunFacts* NewestFacts() const;
+  std::size_t HistoryBytes() const;
+
  private:
   SaveResult Write(bool overwrite);
+  void BeginHistory();
+  void EndHistory();
+  void PrepareHistoryTick();
+  void RecordHistoryTick(const TickRecord& record);
+  // Makes Shown the newest tick's picture.
+  void DrawNewest();
+  // A Redraw of the model's own, whose box the host's next Redraw reports.
+  void DrawUnreported();
+  void ShowUnreported(const PictureBox& box);
 
   GraphStore Store;
   SearchState State;
@@ -118,6 +152,10 @@ class GrafModel {
   // nothing was there.
   std::optional<std::string> Known;
   int Ticks = 0;
+  RunHistory History;
+  // What the model's own drawing and history moves changed in Shown since the
+  // host's last Redraw.
+  PictureBox Unreported;
 };
 
 }  // namespace grafwalk

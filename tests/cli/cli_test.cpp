@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QString>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +8,10 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "cli/cli_run.h"
 #include "support/gif_reader.h"
+#include "support/png_reader.h"
+#include "support/reachable_folder.h"
 #include "support/run_as.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
@@ -20,25 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 
 using grafwalk::test::Picture;
+using grafwalk::test::ShellWord;
 using grafwalk::test::Rows;
 
 // A PNG that grafwalk-cli wrote, as a bitmap whose crops can be compared as
 // rows of characters.
 grafwalk::TBitmap LoadPng(const std::string& path) {
-  const QImage image(QString::fromStdString(path));
-  grafwalk::TBitmap bitmap(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      bitmap.SetPixel(x, y, image.pixel(x, y) & 0xFFFFFF);
-    }
-  }
-  return bitmap;
+  grafwalk::test::ReadPng read = grafwalk::test::ReadPngFile(path);
+  EXPECT_TRUE(read.Ok) << read.Error;
+  return std::move(read.Pixels);
 }
 
-struct Result {
-  int Status = -1;
-  std::string Out;
-};
+using Result = grafwalk::test::CliResult;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -85,21 +79,7 @@ class CliTest : public ::testing::Test {
   }
 
   static Result Run(const std::string& arguments, bool withErrors = false) {
-    const std::string command =
-        std::string(GRAFWALK_CLI) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-      return result;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      result.Out.append(buffer.data(), got);
-    }
-    const int status = pclose(pipe);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return grafwalk::test::RunCommand(std::string(GRAFWALK_CLI) + " " + arguments, withErrors);
   }
 
   grafwalk::test::TempDir Dir;
@@ -170,6 +150,72 @@ TEST_F(CliTest, TraceAndJson) {
             "{\"ticks\":3,\"order\":[1,2,3],\"tree\":[[1,2],[2,3]]}\n");
 }
 
+// --steps: every tick as one line of JSON, then the result just as the same
+// run prints it without --steps.
+TEST_F(CliTest, StepsPrintEveryTickAsOneLineOfJson) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, int>> Arcs;
+    const char* Options;
+    std::vector<std::string> Lines;
+  };
+  const Case cases[] = {
+      {"depth-first traversal along a chain", {{1, 2}, {2, 3}, {3, 4}}, "--walk",
+       {R"({"tick":1,"marked":[1],"new":[[1,2]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2]},"order":[1],"finished":false})",
+        R"({"tick":2,"marked":[2],"new":[[2,3]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2,3]},"order":[1,2],"finished":false})",
+        R"({"tick":3,"marked":[3],"new":[[3,4]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2,3,4]},"order":[1,2,3],"finished":false})",
+        R"({"tick":4,"marked":[4],"new":[],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[]},"order":[1,2,3,4],"finished":true})"}},
+      {"path search that finds a better path", {{1, 2}, {2, 3}, {1, 3}}, "--by-count --to 3",
+       {R"({"tick":1,"marked":[1],"new":[[1,2]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2]},"order":[1],"finished":false})",
+        R"({"tick":2,"marked":[2],"new":[[2,3]],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[1,2,3]},"order":[1,2],"finished":false})",
+        R"({"tick":3,"marked":[],"new":[[1,3]],"best":{"path":[1,2,3],"length":200,"count":3},)"
+        R"("frontier":{"kind":"stack","vertices":[1,3]},"order":[1,2,3],"finished":false})",
+        R"({"tick":4,"marked":[],"new":[],"best":{"path":[1,3],"length":141,"count":2},)"
+        R"("frontier":{"kind":"stack","vertices":[]},"order":[1,2,3],"finished":true})"}},
+      {"breadth-first traversal, with --json", {{1, 2}, {2, 3}, {1, 4}}, "--walk --breadth --json",
+       {R"({"tick":1,"marked":[1],"new":[],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[1]},"order":[1],"finished":false})",
+        R"({"tick":2,"marked":[2,4],"new":[[1,2],[1,4]],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[2,4]},"order":[1,2,4],"finished":false})",
+        R"({"tick":3,"marked":[3],"new":[[2,3]],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[3]},"order":[1,2,4,3],"finished":false})",
+        R"({"tick":4,"marked":[],"new":[],"best":null,)"
+        R"("frontier":{"kind":"queue","vertices":[]},"order":[1,2,4,3],"finished":true})"}},
+      {"start without arcs", {}, "--walk --from 4",
+       {R"({"tick":1,"marked":[4],"new":[],"best":null,)"
+        R"("frontier":{"kind":"stack","vertices":[]},"order":[4],"finished":true})"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Square(c.Arcs);
+    const Result plain = Run(std::string(c.Options) + " " + file);
+    ASSERT_EQ(plain.Status, 0) << c.Name;
+    std::string expected;
+    for (const std::string& line : c.Lines) {
+      expected += line + "\n";
+    }
+    const std::string options = c.Options;
+    for (const std::string& arguments :
+         {"--steps " + options + " " + file, options + " --steps " + file}) {
+      const Result result = Run(arguments);
+      EXPECT_EQ(result.Status, 0) << c.Name;
+      EXPECT_EQ(result.Out, expected + plain.Out) << arguments;
+    }
+  }
+  // The files a run writes are the same with --steps or without.
+  const std::string file = Square({{1, 2}, {2, 3}, {1, 3}});
+  const std::string with = (Dir / "with.html").string();
+  const std::string without = (Dir / "without.html").string();
+  ASSERT_EQ(Run("--steps --to 3 --html " + with + " " + file).Status, 0);
+  ASSERT_EQ(Run("--to 3 --html " + without + " " + file).Status, 0);
+  EXPECT_EQ(grafwalk::test::ReadFile(with), grafwalk::test::ReadFile(without));
+}
+
 TEST_F(CliTest, RefusedStartsAndBadOptions) {
   const std::string file = Square({{1, 2}});
   struct Case {
@@ -194,6 +240,14 @@ TEST_F(CliTest, RefusedStartsAndBadOptions) {
        "grafwalk-cli: --delay needs a whole number of milliseconds"},
       {"--delay=-20 " + file, 2, "grafwalk-cli: --delay needs a whole number of milliseconds"},
       {"--delay= " + file, 2, "grafwalk-cli: --delay needs a whole number of milliseconds"},
+      {"--steps --trace " + file, 2,
+       "grafwalk-cli: --steps and --trace both print every tick: give one of them"},
+      {"--trace --json --steps " + file, 2,
+       "grafwalk-cli: --steps and --trace both print every tick: give one of them"},
+      {"--steps --picture-only --png x.png " + file, 2,
+       "grafwalk-cli: --picture-only runs nothing to print with --steps"},
+      {"--steps " + file, 3, "Перепроверьте конечную точку!\n"},
+      {"--steps --json --from 9 --to 2 " + file, 3, "Перепроверьте начальную точку!\n"},
       {"--help", 0, "Usage: grafwalk-cli"},
       {"--version", 0, "grafwalk-cli 1."},
   };
@@ -209,8 +263,6 @@ TEST_F(CliTest, RefusedStartsAndBadOptions) {
 TEST_F(CliTest, UnreadableGraphFileIsAnError) {
   const std::string large = (Dir / "large.ini").string();
   grafwalk::test::WriteFile(large, std::string((1 << 20) + 1, '\n'));
-  const std::string locked = Square({{1, 2}});
-  fs::permissions(locked, fs::perms::none);
   struct Case {
     std::string File;
     std::string Reason;
@@ -231,13 +283,34 @@ TEST_F(CliTest, UnreadableGraphFileIsAnError) {
     }
   }
   EXPECT_FALSE(fs::exists(png));
+}
 
-  // Root reads it all the same; nobody may not.
+// The case: a graph file whose own permission bits keep the user from
+// reading it. Root reads it all the same, so as root the program runs as
+// nobody. Nothing else may stand in that user's way: the program runs from a
+// copy in a folder the user can enter, beside the file, since the build may
+// lie under /root or in a 0700 folder; and the same copy reads a readable
+// file beside it.
+TEST_F(CliTest, GraphFileThatTheUserMayNotReadIsAnError) {
+  const grafwalk::test::ReachableFolder reach;
+  if (!reach.Reachable()) {
+    GTEST_SKIP() << "nobody cannot enter " << reach.Path << ", a folder made for it";
+  }
+  const std::string program = reach.Environment() + ShellWord(reach.Copy(GRAFWALK_CLI).string());
+  const std::string readable = (reach.Path / "readable.ini").string();
+  const std::string locked = (reach.Path / "locked.ini").string();
+  fs::copy_file(Square({{1, 2}}), readable);
+  fs::copy_file(readable, locked);
+  fs::permissions(readable, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(locked, fs::perms::none);
   const std::string said = grafwalk::test::RunAs(grafwalk::test::User::Unprivileged, [&] {
-    const Result result = Run("--walk " + locked, true);
-    return std::to_string(result.Status) + " " + result.Out;
+    const Result read = grafwalk::test::RunCommand(program + " --walk " + readable, true);
+    const Result refused = grafwalk::test::RunCommand(program + " --walk " + locked, true);
+    return std::to_string(read.Status) + " " + read.Out + std::to_string(refused.Status) + " " +
+           refused.Out;
   });
-  EXPECT_EQ(said, "1 grafwalk-cli: cannot read " + locked + ": Permission denied\n");
+  EXPECT_EQ(said, "0 ticks: 2\norder: 1 2\ntree: 1-2\n1 grafwalk-cli: cannot read " + locked +
+                      ": Permission denied\n");
 }
 
 TEST_F(CliTest, GraphFileIsNeverWritten) {
@@ -296,18 +369,18 @@ TEST_F(CliTest, FramesAndPictureOnly) {
   EXPECT_TRUE(fs::exists(frames / "0001.png"));
   EXPECT_TRUE(fs::exists(frames / "0003.png"));
   EXPECT_FALSE(fs::exists(frames / "0004.png"));
-  const QImage first(QString::fromStdString((frames / "0001.png").string()));
-  EXPECT_EQ(first.pixel(100, 100) & 0xFFFFFF, 0xFF00FFu);
-  EXPECT_EQ(first.pixel(130, 101) & 0xFFFFFF, 0x0000FFu) << "the new tree arc";
-  EXPECT_EQ(first.pixel(200, 100) & 0xFFFFFF, 0x0000FFu) << "vertex 2 not yet visited";
-  const QImage last(QString::fromStdString((frames / "0003.png").string()));
-  EXPECT_EQ(last.pixel(200, 100) & 0xFFFFFF, 0x00FF00u);
+  const grafwalk::TBitmap first = LoadPng((frames / "0001.png").string());
+  EXPECT_EQ(first.Pixel(100, 100), 0xFF00FFu);
+  EXPECT_EQ(first.Pixel(130, 101), 0x0000FFu) << "the new tree arc";
+  EXPECT_EQ(first.Pixel(200, 100), 0x0000FFu) << "vertex 2 not yet visited";
+  const grafwalk::TBitmap last = LoadPng((frames / "0003.png").string());
+  EXPECT_EQ(last.Pixel(200, 100), 0x00FF00u);
 
   const std::string plain = (Dir / "plain.png").string();
   ASSERT_EQ(Run("--picture-only --png " + plain + " --from 99 " + file).Status, 0);
-  const QImage picture(QString::fromStdString(plain));
-  EXPECT_EQ(picture.pixel(100, 100) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(picture.pixel(130, 100) & 0xFFFFFF, 0x000000u);
+  const grafwalk::TBitmap picture = LoadPng(plain);
+  EXPECT_EQ(picture.Pixel(100, 100), 0x0000FFu);
+  EXPECT_EQ(picture.Pixel(130, 100), 0x000000u);
 
   EXPECT_EQ(Run("--walk --png " + (Dir / "no" / "such" / "x.png").string() + " " + file).Status,
             1);
@@ -331,16 +404,13 @@ void ExpectGifMatchesFrames(const grafwalk::test::ReadGif& gif, const fs::path& 
   ASSERT_EQ(gif.Frames.size(), pngs + 1);
   for (std::size_t k = 0; k <= pngs; ++k) {
     const fs::path path = k == 0 ? before : frames / FramePng(static_cast<int>(k));
-    const QImage png = QImage(QString::fromStdString(path.string())).convertToFormat(
-        QImage::Format_RGB32);
+    const grafwalk::TBitmap png = LoadPng(path.string());
     const grafwalk::TBitmap& frame = gif.Frames[k];
-    ASSERT_EQ(frame.Width(), png.width()) << k;
-    ASSERT_EQ(frame.Height(), png.height()) << k;
-    for (int y = 0; y < png.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(png.constScanLine(y));
-      for (int x = 0; x < png.width(); ++x) {
-        ASSERT_EQ(frame.Pixel(x, y), row[x] & 0xFFFFFF) << "frame " << k << " at " << x << ","
-                                                         << y;
+    ASSERT_EQ(frame.Width(), png.Width()) << k;
+    ASSERT_EQ(frame.Height(), png.Height()) << k;
+    for (int y = 0; y < png.Height(); ++y) {
+      for (int x = 0; x < png.Width(); ++x) {
+        ASSERT_EQ(frame.Pixel(x, y), png.Pixel(x, y)) << "frame " << k << " at " << x << "," << y;
       }
     }
   }
@@ -400,11 +470,14 @@ TEST_F(CliTest, GifDelayAndFailures) {
   // A refused run writes nothing; a file that cannot be written is an error.
   const fs::path refused = Dir / "refused.gif";
   EXPECT_EQ(Run("--to 9 --gif " + refused.string() + " --html " + (Dir / "r.html").string() +
+                " --png " + (Dir / "r.png").string() + " --frames " + (Dir / "r").string() +
                 " " + file)
                 .Status,
             3);
   EXPECT_FALSE(fs::exists(refused));
   EXPECT_FALSE(fs::exists(Dir / "r.html"));
+  EXPECT_FALSE(fs::exists(Dir / "r.png"));
+  EXPECT_FALSE(fs::exists(Dir / "r"));
   const Result failed = Run("--walk --gif " + (Dir / "no" / "x.gif").string() + " " + file, true);
   EXPECT_EQ(failed.Status, 1);
   EXPECT_EQ(failed.Out.rfind("grafwalk-cli: cannot write ", 0), 0u) << failed.Out;
@@ -431,6 +504,217 @@ TEST_F(CliTest, HtmlPageHoldsTheRun) {
   const Result densest = Run("--to 7 --html " + page.string() + " " + Dense());
   ASSERT_EQ(densest.Status, 0);
   EXPECT_LT(fs::file_size(page), 1000u * 1000u);
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every output reports a write that failed, and leaves the file it would
+// have replaced as it was, with nothing beside it. A limit on the size of a
+// file makes a write fail part way, as a full disk does.
+TEST_F(CliTest, FailedWritesAreReportedAndLeaveTheOldFile) {
+  const std::string file = Square({{1, 2}, {2, 3}});
+  const fs::path out = Dir / "out";
+  fs::create_directory(out);
+  struct Case {
+    std::string Option;
+    std::string Path;
+    rlim_t FileLimit;
+    std::string Reason;
+  };
+  const std::string old = (out / "old").string();
+  const Case cases[] = {
+      {"--png", "/dev/full", 0, "No space left on device"},
+      {"--gif", "/dev/full", 0, "No space left on device"},
+      {"--html", "/dev/full", 0, "No space left on device"},
+      {"--png", old, 1000, "File too large"},
+      {"--gif", old, 1000, "File too large"},
+      {"--html", old, 1000, "File too large"},
+      {"--png", (out / "missing" / "x.png").string(), 0, "No such file or directory"},
+      {"--html", out.string(), 0, "Is a directory"},
+      {"--gif", old + "/x.gif", 0, "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Option + " " + c.Path);
+    grafwalk::test::WriteFile(old, "the old file");
+    const Result result = grafwalk::test::RunCommand(
+        std::string(GRAFWALK_CLI) + " --walk " + c.Option + " " + ShellWord(c.Path) + " " + file,
+        true, c.FileLimit);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "grafwalk-cli: cannot write " + c.Path + ": " + c.Reason + "\n");
+    EXPECT_EQ(grafwalk::test::ReadFile(old), "the old file");
+    EXPECT_EQ(FileNames(out), std::vector<std::string>{"old"});
+  }
+
+  const Result frames = Run("--walk --frames " + old + " " + file, true);
+  EXPECT_EQ(frames.Status, 1);
+  EXPECT_EQ(frames.Out.rfind("grafwalk-cli: cannot write " + old + ": ", 0), 0u) << frames.Out;
+
+  // Standard output too.
+  const Result printed = grafwalk::test::RunCommand(
+      "(" + std::string(GRAFWALK_CLI) + " --walk --json " + file + " 2>&1 >/dev/full)", true);
+  EXPECT_EQ(printed.Status, 1);
+  EXPECT_EQ(printed.Out,
+            "grafwalk-cli: cannot write the standard output: No space left on device\n");
+}
+
+// The frames written before a failure stay, whole; the failing one is not
+// left half written.
+TEST_F(CliTest, FramesBeforeAFailureStay) {
+  const std::string file = (fs::path(GRAFWALK_SOURCE_DIR) / "docs" / "sample.ini").string();
+  const fs::path all = Dir / "all";
+  ASSERT_EQ(Run("--walk --from 3 --frames " + all.string() + " " + file).Status, 0);
+  // The limit lets through every frame before the first one larger than all
+  // of them.
+  std::uintmax_t largest = 0;
+  int failing = 0;
+  for (int tick = 1; fs::exists(all / FramePng(tick)); ++tick) {
+    const std::uintmax_t size = fs::file_size(all / FramePng(tick));
+    if (tick > 1 && size > largest) {
+      failing = tick;
+      break;
+    }
+    largest = std::max(largest, size);
+  }
+  ASSERT_GT(failing, 1) << "no frame larger than the ones before it";
+  const fs::path some = Dir / "some";
+  const Result result = grafwalk::test::RunCommand(
+      std::string(GRAFWALK_CLI) + " --walk --from 3 --frames " + some.string() + " " + file, true,
+      largest);
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Out, "grafwalk-cli: cannot write " + (some / FramePng(failing)).string() +
+                            ": File too large\n");
+  std::vector<std::string> written;
+  for (int tick = 1; tick < failing; ++tick) {
+    written.push_back(FramePng(tick));
+    EXPECT_EQ(grafwalk::test::ReadFile(some / FramePng(tick)),
+              grafwalk::test::ReadFile(all / FramePng(tick)));
+  }
+  EXPECT_EQ(FileNames(some), written);
+}
+
+// An output that is not a regular file is written as it is: to standard
+// output, the picture comes before the result.
+TEST_F(CliTest, OutputsThatAreNotFilesAreWrittenDirectly) {
+  const std::string file = Square({{1, 2}});
+  const Result png = Run("--walk --png /dev/stdout " + file);
+  EXPECT_EQ(png.Status, 0);
+  EXPECT_EQ(png.Out.rfind("\x89PNG\r\n\x1a\n", 0), 0u);
+  const std::string result = "ticks: 2\norder: 1 2\ntree: 1-2\n";
+  ASSERT_GT(png.Out.size(), result.size());
+  EXPECT_EQ(png.Out.substr(png.Out.size() - result.size()), result);
+  const Result gif = Run("--walk --gif /dev/stdout " + file + " | head -c 6");
+  EXPECT_EQ(gif.Out, "GIF89a");
+  EXPECT_EQ(Run("--walk --html /dev/null " + file).Status, 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Output names are used byte for byte, whatever they are in UTF-8.
+TEST_F(CliTest, OutputNamesKeepTheirBytes) {
+  const std::string file = Square({{1, 2}});
+  const fs::path out = Dir / "out";
+  fs::create_directory(out);
+  const std::string odd = "p\xff\xc3";
+  ASSERT_EQ(Run("--walk --png " + ShellWord((out / (odd + ".png")).string()) + " --gif " +
+                ShellWord((out / (odd + ".gif")).string()) + " --html " +
+                ShellWord((out / (odd + ".html")).string()) + " --frames " +
+                ShellWord((out / odd).string()) + " " + file)
+                .Status,
+            0);
+  EXPECT_EQ(FileNames(out), (std::vector<std::string>{odd, odd + ".gif", odd + ".html",
+                                                      odd + ".png"}));
+  EXPECT_EQ(FileNames(out / odd), (std::vector<std::string>{"0001.png", "0002.png"}));
+  EXPECT_TRUE(LoadPng((out / (odd + ".png")).string()).Width() == 433);
+}
+
+// An output that would write over the graph file, by any of its names, is
+// refused before anything is written.
+TEST_F(CliTest, OutputsOverTheGraphFileAreRefused) {
+  const std::string file = Square({{1, 2}});
+  const std::string before = grafwalk::test::ReadFile(file);
+  const fs::path frames = Dir / "frames";
+  fs::create_directory(frames);
+  fs::create_symlink(file, Dir / "soft.png");
+  fs::create_hard_link(file, Dir / "hard.gif");
+  fs::create_hard_link(file, frames / "0002.png");
+  const fs::path linkedFrames = Dir / "linked";
+  fs::create_directory(linkedFrames);
+  fs::create_symlink(file, linkedFrames / "0001.png");
+  struct Case {
+    std::string Option;
+    std::string Path;
+    std::string Message;
+  };
+  const Case cases[] = {
+      {"--png", file, "--png " + file + " would write over the graph file " + file},
+      {"--png", (Dir / "soft.png").string(),
+       "--png " + (Dir / "soft.png").string() + " would write over the graph file " + file},
+      {"--gif", (Dir / "hard.gif").string(),
+       "--gif " + (Dir / "hard.gif").string() + " would write over the graph file " + file},
+      {"--html", (Dir / "." / "square.ini").string(),
+       "--html " + (Dir / "." / "square.ini").string() + " would write over the graph file " +
+           file},
+      {"--frames", frames.string(),
+       "--frames " + frames.string() + " would write over the graph file " + file +
+           " as 0002.png"},
+      {"--frames", file, "--frames " + file + " would write over the graph file " + file},
+      {"--frames", linkedFrames.string(),
+       "--frames " + linkedFrames.string() + " would write over the graph file " + file +
+           " as 0001.png"},
+  };
+  const fs::path other = Dir / "other.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Option + " " + c.Path);
+    const Result result = Run("--walk --png " + other.string() + " " + c.Option + " " + c.Path +
+                                  " " + file,
+                              true);
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out.rfind("grafwalk-cli: " + c.Message + "\n\nUsage: ", 0), 0u)
+        << result.Out;
+    EXPECT_EQ(grafwalk::test::ReadFile(file), before);
+    EXPECT_FALSE(fs::exists(other)) << "nothing is written";
+  }
+  EXPECT_EQ(FileNames(frames), std::vector<std::string>{"0002.png"});
+  // A frame name that --frames never writes is no clash.
+  fs::remove(frames / "0002.png");
+  fs::create_hard_link(file, frames / "00002.png");
+  EXPECT_EQ(Run("--walk --frames " + frames.string() + " " + file).Status, 0);
+  EXPECT_EQ(grafwalk::test::ReadFile(file), before);
+}
+
+// A GIF frame lasts at most 65,535 hundredths of a second.
+TEST_F(CliTest, DelaysAGifCannotHoldAreRefused) {
+  const std::string file = Square({{1, 2}});
+  const std::string gif = (Dir / "run.gif").string();
+  ASSERT_EQ(Run("--walk --delay 655350 --gif " + gif + " " + file).Status, 0);
+  EXPECT_EQ(grafwalk::test::ReadGifFile(gif).Delays, (std::vector<int>{65535, 65535, 300}));
+  for (const char* delay : {"655351", "1000000", "99999999999999999999"}) {
+    const Result result = Run(std::string("--walk --delay ") + delay + " --gif " +
+                                  (Dir / "refused.gif").string() + " " + file,
+                              true);
+    EXPECT_EQ(result.Status, 2) << delay;
+    EXPECT_EQ(result.Out.rfind("grafwalk-cli: --delay can be at most 655350 ms, the longest a GIF "
+                               "frame lasts\n",
+                               0),
+              0u)
+        << result.Out;
+  }
+  EXPECT_FALSE(fs::exists(Dir / "refused.gif"));
+}
+
+// grafwalk-cli needs no Qt: ldd lists the libraries it loads.
+TEST_F(CliTest, LinksNoQtLibrary) {
+  const Result ldd = grafwalk::test::RunCommand("ldd " + ShellWord(GRAFWALK_CLI));
+  ASSERT_EQ(ldd.Status, 0);
+  EXPECT_NE(ldd.Out.find("libpng"), std::string::npos) << ldd.Out;
+  EXPECT_NE(ldd.Out.find("libgif"), std::string::npos) << ldd.Out;
+  EXPECT_EQ(ldd.Out.find("Qt"), std::string::npos) << ldd.Out;
 }
 
 }  // namespace

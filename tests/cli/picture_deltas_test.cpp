@@ -35,6 +35,45 @@ TEST(PictureDeltas, FirstPictureWholeThenOnlyTheChangedBox) {
   EXPECT_EQ(palette[second.Indices[1]], clWhite);
 }
 
+// The model's redraw box holds the change and much that stayed the same; the
+// delta is still the tight box of the changed pixels, and the same whatever
+// redraw box holds them.
+TEST(PictureDeltas, TheChangedBoxIsTightInsideTheRedrawBox) {
+  struct Case {
+    const char* Name;
+    PictureBox Redrawn;
+  };
+  const Case cases[] = {
+      {"the whole picture", {0, 0, 12, 8}},
+      {"a box around the change", {2, 1, 11, 7}},
+      {"the change itself", {3, 2, 10, 6}},
+      {"reaching past the picture", {-5, -5, 40, 40}},
+  };
+  for (const Case& c : cases) {
+    PictureDeltas deltas;
+    TBitmap picture = Framed(12, 8);
+    ASSERT_FALSE(deltas.Add(picture));
+    picture.SetPixel(3, 2, clLime);
+    picture.SetPixel(9, 5, clBlue);
+    ASSERT_FALSE(deltas.Add(picture, c.Redrawn)) << c.Name;
+    const PictureDelta& box = deltas.Deltas().back();
+    EXPECT_EQ((std::vector<int>{box.Left, box.Top, box.Width, box.Height}),
+              (std::vector<int>{3, 2, 7, 4}))
+        << c.Name;
+    // What is kept as the picture before the next one is the new picture.
+    picture.SetPixel(3, 2, clWhite);
+    ASSERT_FALSE(deltas.Add(picture, {0, 0, 4, 3})) << c.Name;
+    const PictureDelta& back = deltas.Deltas().back();
+    EXPECT_EQ((std::vector<int>{back.Left, back.Top, back.Width, back.Height}),
+              (std::vector<int>{3, 2, 1, 1}))
+        << c.Name;
+  }
+  PictureDeltas deltas;
+  ASSERT_FALSE(deltas.Add(Framed(5, 4)));
+  ASSERT_FALSE(deltas.Add(Framed(5, 4), {}));
+  EXPECT_EQ(deltas.Deltas().back().Width, 1) << "nothing redrawn: the top-left pixel";
+}
+
 TEST(PictureDeltas, PaletteHoldsEachColourOnceInOrderOfFirstUse) {
   PictureDeltas deltas;
   TBitmap picture = Framed(6, 6);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +12,8 @@
 
 namespace grafwalk::test {
 
-// A fresh folder named after the running test, removed with everything in it
-// when the test ends.
+// A fresh folder named after the running test and the process, removed with
+// everything in it when the test ends.
 class TempDir {
  public:
   TempDir() {
@@ -19,6 +21,8 @@ class TempDir {
     std::string name = std::string("grafwalk-") + info->test_suite_name() + "-" + info->name();
     // Parameterised tests have a '/' in their names.
     std::replace(name.begin(), name.end(), '/', '-');
+    // Test programs of several builds may run at once on one machine.
+    name += "-" + std::to_string(::getpid());
     Path = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(Path);
     std::filesystem::create_directories(Path);

@@ -3,7 +3,7 @@
 // the box that changed, in runs of one index.
 
 const data = JSON.parse(document.getElementById("replay-data").textContent);
-const { run, ticks, pictures, result } = data;
+const { run, ticks, texts, pictures, result } = data;
 const lastTick = ticks.length;
 
 const $ = (id) => document.getElementById(id);
@@ -131,6 +131,18 @@ function tickWords(k) {
   return words;
 }
 
+// The lines beside the picture come worded from grafwalk-cli, each tick
+// naming only those that changed.
+const shownTexts = [];
+texts.forEach((changed, k) => {
+  shownTexts.push({ ...(k > 0 ? shownTexts[k - 1] : { order: "", frontier: "", result: "" }),
+                    ...changed });
+});
+
+function textsAt(k) {
+  return shownTexts[Math.min(k, shownTexts.length - 1)];
+}
+
 function showResult() {
   $("result-order").textContent = result.order.join(" ");
   if (run.task === "path") {
@@ -159,7 +171,13 @@ function show(k) {
     line.textContent = text;
     return line;
   }));
-  $("result").hidden = k !== lastTick;
+  const lines = textsAt(k);
+  $("order").textContent = lines.order;
+  $("frontier").textContent = lines.frontier;
+  $("result-text").textContent = lines.result;
+  $("result").hidden = lines.result === "" && k !== lastTick;
+  $("result-heading").hidden = k !== lastTick;
+  $("result-facts").hidden = k !== lastTick;
   scrub.value = String(k);
 }
 

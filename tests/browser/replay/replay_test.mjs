@@ -1,6 +1,7 @@
 // The replay page of grafwalk-cli in Debian's Chromium: opened from disk, it
 // asks for nothing else, steps and plays as its controls and keys say, and
-// shows for every tick the very picture that --frames writes.
+// shows for every tick the very picture that --frames writes, and the order,
+// stack or queue and result that --steps prints.
 //
 //   node replay/replay_test.mjs PATH/TO/grafwalk-cli
 import { execFileSync } from "node:child_process";
@@ -68,7 +69,49 @@ const cases = [
     ticks: 456,
     maxPageBytes: 1_000_000,
   },
+  {
+    name: "square, breadth-first path search",
+    graph: graphFile([[100, 100], [200, 100], [200, 200], [100, 200]],
+                     [[1, 2], [2, 3], [1, 4], [4, 3]]),
+    options: ["--breadth", "--to", "3"],
+    title: "Поиск пути в ширину от 1 до 3, по длине дуг",
+  },
+  {
+    name: "chain, end out of reach",
+    graph: graphFile([[100, 100], [200, 100], [200, 200], [100, 200]], [[1, 2], [2, 3]]),
+    options: ["--to", "4"],
+    title: "Поиск пути в глубину от 1 до 4, по длине дуг",
+  },
 ];
+
+// The lines beside the picture at tick k, in the words of the window's
+// labels, from what --steps printed of the ticks up to k.
+function expectedLines(steps, k, pathSearch) {
+  const stack = steps[0].frontier.kind === "stack";
+  if (k === 0) {
+    return { order: "Порядок обхода:", frontier: `${stack ? "Стек:" : "Очередь:"} ${steps[0].order[0]}`,
+             result: "" };
+  }
+  const step = steps[k - 1];
+  const best = steps.slice(0, k).reduce((found, s) => s.best ?? found, null);
+  const lines = {
+    order: ["Порядок обхода:", ...step.order].join(" "),
+    frontier: step.finished ? (stack ? "Стек пуст" : "Очередь пуста")
+                            : [stack ? "Стек:" : "Очередь:", ...step.frontier.vertices].join(" "),
+    result: "",
+  };
+  if (!pathSearch) {
+    lines.result = step.finished ? `Посещено вершин: ${step.order.length}` : "";
+  } else if (best === null) {
+    lines.result = step.finished ? "Путь не найден" : "";
+  } else if (step.finished) {
+    lines.result = `Путь: ${best.path.join(" ")}, длина ${best.length}, вершин ${best.count}` +
+                   (stack ? "" : " — наименьшее число дуг");
+  } else {
+    lines.result = `Лучший путь: ${best.path.join(" ")} (длина ${best.length}, вершин ${best.count})`;
+  }
+  return lines;
+}
 
 // What --trace says of one tick, in the page's words.
 function expectedWords(traceLine) {
@@ -106,7 +149,11 @@ function prepare(work, c, index) {
   execFileSync(cli, [...c.options, "--picture-only", "--png", join(dir, "frames", "0000.png"), graph]);
   const lines = out.trim().split("\n");
   const json = JSON.parse(lines.pop());
-  return { dir, page, json, trace: lines };
+  const stepsOut = execFileSync(cli, [...c.options, "--steps", "--json", graph], { encoding: "utf8" });
+  const steps = stepsOut.trim().split("\n").map((line) => JSON.parse(line));
+  assert.deepEqual(steps.pop(), json, "--steps ends with the result of --json");
+  assert.equal(steps.length, json.ticks, "--steps prints every tick");
+  return { dir, page, json, trace: lines, steps };
 }
 
 function framePng(dir, k) {
@@ -150,7 +197,7 @@ async function text(page, selector) {
 }
 
 async function checkCase(browser, c, prepared) {
-  const { dir, page: pageFile, json, trace } = prepared;
+  const { dir, page: pageFile, json, trace, steps } = prepared;
   const ticks = json.ticks;
   if (c.ticks !== undefined) {
     assert.equal(ticks, c.ticks, "ticks of the run");
@@ -182,7 +229,15 @@ async function checkCase(browser, c, prepared) {
     assert.deepEqual((await text(page, "#tick-words")).split("\n").filter((l) => l),
                      wordsAt(k), `${how}: words of tick ${k}`);
     assert.equal(await page.locator("#scrub").inputValue(), String(k), `${how}: slider`);
-    assert.equal(await page.locator("#result").isVisible(), k === ticks, `${how}: result shown`);
+    const lines = expectedLines(steps, k, json.path !== undefined);
+    assert.equal(await page.locator("#order").textContent(), lines.order, `${how}: order`);
+    assert.equal(await page.locator("#frontier").textContent(), lines.frontier, `${how}: frontier`);
+    assert.equal(await page.locator("#result-text").textContent(), lines.result, `${how}: result line`);
+    assert.equal(await page.locator("#result").isVisible(), lines.result !== "" || k === ticks,
+                 `${how}: result shown`);
+    for (const part of ["#result-heading", "#result-facts"]) {
+      assert.equal(await page.locator(part).isVisible(), k === ticks, `${how}: ${part} shown`);
+    }
   };
 
   assert.equal(await page.title(), c.title);

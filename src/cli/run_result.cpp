@@ -1,4 +1,4 @@
-#include "cli/run_report.h"
+#include "cli/run_result.h"
 
 #include <algorithm>
 
@@ -36,31 +36,18 @@ JsonWriter& Numbers(JsonWriter& json, const std::vector<std::int32_t>& values) {
 
 }  // namespace
 
-RunReport RunToEnd(GrafModel& model, const std::function<void(const TickRecord&)>& afterTick) {
-  RunReport report;
-  report.Order.push_back(model.Search().StartTop);
-  // A run of 20 vertices and 20 arcs is bounded; the cap only guards the loop.
-  constexpr std::size_t kTickCap = 1 << 22;
-  while (model.Running() && report.Ticks.size() < kTickCap) {
-    TickRecord record = model.Tick();
-    for (const TreeArcPair& arc : record.NewArcs) {
-      AddOnce(report.Order, arc.Child);
-    }
-    if (record.Best) {
-      report.Best = *record.Best;
-    }
-    if (record.Finished) {
-      report.Tree = record.FinalTree;
-    }
-    if (afterTick) {
-      afterTick(record);
-    }
-    report.Ticks.push_back(std::move(record));
+void RunResult::Add(TickRecord record, RunFacts facts) {
+  for (const TreeArcPair& arc : record.NewArcs) {
+    AddOnce(Order, arc.Child);
   }
-  if (report.Ticks.empty() || !report.Ticks.back().Finished) {
-    report.Tree = TreeArcs(model.Search());
+  if (record.Best) {
+    Best = *record.Best;
   }
-  return report;
+  if (record.Finished) {
+    Tree = record.FinalTree;
+  }
+  Ticks.push_back(std::move(record));
+  Facts.push_back(std::move(facts));
 }
 
 std::string TraceLine(const TickRecord& record) {
@@ -90,37 +77,37 @@ std::string TraceLine(const TickRecord& record) {
   return line;
 }
 
-std::string ReportText(const RunReport& report, bool pathSearch) {
-  std::string text = "ticks: " + std::to_string(report.Ticks.size()) + "\n";
-  text += "order: " + Joined(report.Order) + "\n";
+std::string ResultText(const RunResult& result) {
+  std::string text = "ticks: " + std::to_string(result.Ticks.size()) + "\n";
+  text += "order: " + Joined(result.Order) + "\n";
   text += "tree:";
-  for (const TreeArcPair& arc : report.Tree) {
+  for (const TreeArcPair& arc : result.Tree) {
     text += " " + ArcText(arc);
   }
   text += "\n";
-  if (pathSearch) {
+  if (result.PathSearch()) {
     text += "path:";
-    for (const std::int32_t v : report.Best.Vertices) {
+    for (const std::int32_t v : result.Best.Vertices) {
       text += " " + std::to_string(v);
     }
-    text += "\nlength: " + std::to_string(report.Best.Length) +
-            "\ncount: " + std::to_string(report.Best.Count) + "\n";
+    text += "\nlength: " + std::to_string(result.Best.Length) +
+            "\ncount: " + std::to_string(result.Best.Count) + "\n";
   }
   return text;
 }
 
-std::string ReportJson(const RunReport& report, bool pathSearch) {
+std::string ResultJson(const RunResult& result) {
   JsonWriter json;
-  json.BeginObject().Key("ticks").Value(static_cast<std::int64_t>(report.Ticks.size()));
-  Numbers(json.Key("order"), report.Order);
+  json.BeginObject().Key("ticks").Value(static_cast<std::int64_t>(result.Ticks.size()));
+  Numbers(json.Key("order"), result.Order);
   json.Key("tree").BeginArray();
-  for (const TreeArcPair& arc : report.Tree) {
+  for (const TreeArcPair& arc : result.Tree) {
     json.BeginArray().Value(arc.Parent).Value(arc.Child).EndArray();
   }
   json.EndArray();
-  if (pathSearch) {
-    Numbers(json.Key("path"), report.Best.Vertices);
-    json.Key("length").Value(report.Best.Length).Key("count").Value(report.Best.Count);
+  if (result.PathSearch()) {
+    Numbers(json.Key("path"), result.Best.Vertices);
+    json.Key("length").Value(result.Best.Length).Key("count").Value(result.Best.Count);
   }
   json.EndObject();
   return json.Text() + "\n";
