@@ -96,28 +96,6 @@ function showFailure(error) {
 
 // ---- The form, from the core's table -----------------------------------------
 
-const svgNS = 'http://www.w3.org/2000/svg';
-
-function svgShape(name, attributes) {
-  const shape = document.createElementNS(svgNS, name);
-  for (const [key, value] of Object.entries(attributes)) shape.setAttribute(key, value);
-  return shape;
-}
-
-// The icons' drawings, by the table's icon names.
-const icons = {
-  pause: [['rect', { x: 3, y: 2, width: 3.5, height: 12 }],
-          ['rect', { x: 9.5, y: 2, width: 3.5, height: 12 }]],
-  step: [['path', { d: 'M3 2 L11 8 L3 14 Z' }], ['rect', { x: 11.5, y: 2, width: 2.5, height: 12 }]],
-};
-
-function iconOf(name) {
-  const svg = svgShape('svg', { viewBox: '0 0 16 16', width: 16, height: 16,
-                                'aria-hidden': 'true' });
-  for (const [shape, attributes] of icons[name] ?? []) svg.append(svgShape(shape, attributes));
-  return svg;
-}
-
 function button(control, className) {
   const element = document.createElement('button');
   element.type = 'button';
@@ -174,7 +152,8 @@ const makers = {
     const element = button(control, 'speed tool');
     element.title = control.tip;
     element.setAttribute('aria-label', control.tip);
-    element.append(iconOf(control.icon));
+    // The drawing is the style sheet's, by the table's icon name.
+    element.dataset.icon = control.icon;
     return element;
   },
 };
