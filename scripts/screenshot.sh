@@ -18,5 +18,5 @@ x11_type_into 652 234 10   # "Конечная точка"
 x11_click_window 516 283   # "Работа"
 x11_dismiss_message
 import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "729x353+$window_left+$window_top" +repage docs/screenshot.png
+convert "$work/screen.png" -crop "729x421+$window_left+$window_top" +repage docs/screenshot.png
 echo "wrote docs/screenshot.png"

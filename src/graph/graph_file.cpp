@@ -39,6 +39,13 @@ std::string Joined(std::string_view folder, std::string_view name) {
 
 }  // namespace
 
+std::string UserDataFolder(const ProgramPlace& place) {
+  const std::string dataHome = place.DataHome.starts_with('/')
+                                   ? place.DataHome
+                                   : Joined(place.Home, ".local/share");
+  return Joined(dataHome, "grafwalk");
+}
+
 IniFileChoice ChooseIniFile(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   if (arguments.size() == 1) {
     return {arguments.front(), ""};
@@ -48,10 +55,7 @@ IniFileChoice ChooseIniFile(const ProgramPlace& place, const std::vector<std::st
   if (installFolder.empty() || executableFolder != installFolder) {
     return {Joined(place.ExecutableFolder, "default.ini"), ""};
   }
-  const std::string dataHome = place.DataHome.starts_with('/')
-                                   ? place.DataHome
-                                   : Joined(place.Home, ".local/share");
-  std::string folder = Joined(dataHome, "grafwalk");
+  std::string folder = UserDataFolder(place);
   std::string path = Joined(folder, "default.ini");
   return {std::move(path), std::move(folder)};
 }

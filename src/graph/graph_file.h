@@ -27,12 +27,14 @@ struct IniFileChoice {
   std::string FolderToMake;
 };
 
+// "grafwalk" in the user's data folder: $XDG_DATA_HOME when that is an
+// absolute path, ~/.local/share otherwise.
+std::string UserDataFolder(const ProgramPlace& place);
+
 // The graph file in use: the one command-line argument, unchanged, when there
 // is exactly one. Otherwise "default.ini" in the executable's folder, unless
 // that is the install folder, which is not the user's to write: then
-// "grafwalk/default.ini" in the user's data folder ($XDG_DATA_HOME, or
-// ~/.local/share when that is unset, empty or not absolute), made when
-// missing.
+// "default.ini" in UserDataFolder, made when missing.
 IniFileChoice ChooseIniFile(const ProgramPlace& place, const std::vector<std::string>& arguments);
 // The path alone, for a program run from executableFolder outside the
 // install folder.

@@ -73,7 +73,8 @@ constexpr FormControl Icon(std::string_view name, int left, ControlIcon icon, st
 }
 
 // Panel6 and what it holds are the pace panel: the one part of the window that
-// listens during a run, so a run leaves it alone.
+// listens during a run, so a run leaves it alone. Panel7 only shows what the
+// run is doing, and must stay legible during it.
 constexpr std::array kControls = {
     Picture(),
     Panel("Panel1", {448, 8, 273, 57}, true),
@@ -98,10 +99,15 @@ constexpr std::array kControls = {
     Speed("SpeedButton8", "Panel5", 144, 8, "Очистить"),
     Panel("Panel6", {448, 312, 273, 33}, false),
     Label("Label6", "Panel6", {8, 10, 0, 0}, "Темп"),
-    Control("TrackBar1", K::TrackBar, "Panel6", {40, 6, 121, 22}),
-    Label("Label7", "Panel6", {167, 10, 0, 0}, "5 мс"),
+    Control("TrackBar1", K::TrackBar, "Panel6", {40, 6, 94, 22}),
+    Label("Label7", "Panel6", {140, 10, 0, 0}, "5 мс"),
+    Icon("SpeedButton11", 189, ControlIcon::StepBack, "Шаг назад (←)", false),
     Icon("SpeedButton9", 216, ControlIcon::Pause, "Пауза (пробел)", true),
     Icon("SpeedButton10", 243, ControlIcon::Step, "Шаг (→)", false),
+    Panel("Panel7", {8, 353, 713, 60}, false),
+    Label("Label8", "Panel7", {8, 6, 0, 0}, ""),
+    Label("Label9", "Panel7", {8, 24, 0, 0}, ""),
+    Label("Label10", "Panel7", {8, 42, 0, 0}, ""),
 };
 
 std::vector<ControlChange> EnablingChanges(bool pathSearch) {
@@ -140,6 +146,8 @@ std::string_view IconName(ControlIcon icon) {
       return "pause";
     case ControlIcon::Step:
       return "step";
+    case ControlIcon::StepBack:
+      return "step-back";
   }
   return "";
 }

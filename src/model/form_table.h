@@ -24,7 +24,7 @@ enum class ControlKind {
   IconButton,   // small button showing Icon, its name in Tip
 };
 
-enum class ControlIcon { None, Pause, Step };
+enum class ControlIcon { None, Pause, Step, StepBack };
 
 // Left and top within the parent, in pixels at 96 per inch. A label's width
 // and height are what its caption takes in the form's font (0 where the
@@ -64,7 +64,7 @@ struct FormWindow {
   int FontPixels;
 };
 
-inline constexpr FormWindow kForm1 = {"Form1", 191, 130, 729, 353, "MS Sans Serif", 11};
+inline constexpr FormWindow kForm1 = {"Form1", 191, 130, 729, 421, "MS Sans Serif", 11};
 
 // Every control, parents before their children and the edits in tab order,
 // in the state the form is built with, before the start sequence.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/history_file.h"
 #include "picture/glyph_strip.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
@@ -24,6 +25,17 @@ LoadResult GrafModel::LoadFile(std::string path) {
   if (Read.Status == LoadStatus::Read) {
     Known = ini.Text();
   }
+  Changes = GraphHistory(TablesOf(Store));
+  GraphHistoryName.clear();
+  if (!GraphHistoryFolder.empty()) {
+    GraphHistoryName = HistoryOwner(File);
+    if (Read.Status == LoadStatus::Read) {
+      if (const std::optional<std::string> kept =
+              ReadHistoryFile(HistoryFilePath(GraphHistoryFolder, GraphHistoryName))) {
+        AdoptGraphHistory(*kept, GraphHistoryName);
+      }
+    }
+  }
   return Read;
 }
 
@@ -34,6 +46,8 @@ void GrafModel::LoadText(std::string_view text) {
   TIniFile ini = TIniFile::FromText(text);
   Read = LoadGraph(Store, ini);
   Known = HeldText;
+  Changes = GraphHistory(TablesOf(Store));
+  GraphHistoryName.clear();
 }
 
 SaveResult GrafModel::Save() { return Write(false); }
@@ -65,6 +79,12 @@ SaveResult GrafModel::Write(bool overwrite) {
     return {SaveStatus::Failed, std::move(*failure)};
   }
   Known = ini.Text();
+  if (!GraphHistoryName.empty()) {
+    // The graph is safe on disk; its history is a comfort, whose loss
+    // is no reason to keep the window open.
+    static_cast<void>(
+        KeepHistoryFile(HistoryFilePath(GraphHistoryFolder, GraphHistoryName), Changes.Text(GraphHistoryName)));
+  }
   return {};
 }
 
@@ -145,13 +165,79 @@ void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
     return;
   }
   EndHistory();
-  Image1MouseUp(Store, State, Points, boundary, button, x, y);
+  Recorded([&] { Image1MouseUp(Store, State, Points, boundary, button, x, y); });
 }
 
 void GrafModel::Clear() {
   EndHistory();
-  ClearGraph(Store);
+  Recorded([&] { ClearGraph(Store); });
 }
+
+template <typename Edit>
+void GrafModel::Recorded(Edit&& edit) {
+  struct Busy {
+    bool& Flag;
+    const bool Was;
+    explicit Busy(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+    ~Busy() { Flag = Was; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+  };
+  const Busy busy(Editing);
+  const GraphTables before = TablesOf(Store);
+  edit();
+  Changes.Record(before, TablesOf(Store));
+}
+
+UndoStep GrafModel::Undo() { return StepGraph(&GraphHistory::Undo); }
+
+UndoStep GrafModel::Redo() { return StepGraph(&GraphHistory::Redo); }
+
+UndoStep GrafModel::StepGraph(const GraphTables* (GraphHistory::*move)()) {
+  if (Running() || Editing) {
+    return UndoStep::None;
+  }
+  if (State.RunState == TRunState::rsDone) {
+    EndHistory();
+    State.RunState = TRunState::rsIdle;
+    return UndoStep::MarksCleared;
+  }
+  const GraphTables* state = (Changes.*move)();
+  if (state == nullptr) {
+    return UndoStep::None;
+  }
+  // The run's pictures are of the graph as it was.
+  EndHistory();
+  PutTables(Store, *state);
+  // A selection belongs to a press on the tables as they were.
+  Store.Selected = 0;
+  return UndoStep::Restored;
+}
+
+bool GrafModel::CanUndo() const { return !Running() && !Editing && Changes.CanUndo(); }
+
+bool GrafModel::CanRedo() const { return !Running() && !Editing && Changes.CanRedo(); }
+
+const GraphHistory& GrafModel::GraphChanges() const { return Changes; }
+
+// A folder named relative to wherever the program was started is no place
+// the history would be found again.
+void GrafModel::KeepGraphHistoryIn(std::string folder) {
+  GraphHistoryFolder = folder.starts_with('/') ? std::move(folder) : std::string();
+}
+
+bool GrafModel::AdoptGraphHistory(std::string_view text, std::string_view owner) {
+  const GraphTables now = TablesOf(Store);
+  std::optional<GraphHistory> kept = GraphHistory::FromText(text, owner);
+  if (Read.Status != LoadStatus::Read || !kept || kept->Current() != now) {
+    Changes = GraphHistory(now);
+    return false;
+  }
+  Changes = std::move(*kept);
+  return true;
+}
+
+std::string GrafModel::GraphHistoryText(std::string_view owner) const { return Changes.Text(owner); }
 
 const GraphStore& GrafModel::Graph() const { return Store; }
 

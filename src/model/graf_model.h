@@ -8,6 +8,7 @@
 #include "editing/mouse_gate.h"
 #include "graph/graph_file.h"
 #include "graph/graph_store.h"
+#include "model/graph_history.h"
 #include "model/run_history.h"
 #include "model/run_texts.h"
 #include "model/tick_record.h"
@@ -27,6 +28,11 @@ struct SaveResult {
   // written", what is left to say when nobody can be asked.
   std::string Message;
 };
+
+// What an undo or a redo did: nothing, only took a finished run's marks off
+// the picture (as the first click on it does), or put back the graph of
+// another state. The host redraws unless it did nothing.
+enum class UndoStep { None, MarksCleared, Restored };
 
 // What to ask before a save writes over a graph someone else changed.
 inline constexpr std::string_view kOverwriteQuestion =
@@ -97,6 +103,29 @@ class GrafModel {
   // "Очистить": empties the graph (the host redraws).
   void Clear();
 
+  // The graph's history: every release on the picture and every "Очистить"
+  // that changes the tables is a change, and Undo and Redo step through the
+  // last GraphHistory::kMaxChanges of them. Neither acts during a run or
+  // while an edit is asking its question; while a finished run is on show,
+  // either only takes its marks off. A load starts a history of its own.
+  UndoStep Undo();
+  UndoStep Redo();
+  // Whether there is a change to undo or redo, now that no run is on.
+  bool CanUndo() const;
+  bool CanRedo() const;
+  const GraphHistory& GraphChanges() const;
+  // Where a graph file's history is kept between runs: folder, the user's
+  // data folder, or nowhere when it is empty. Set before LoadFile, which then
+  // takes the file's history from there; each save of the file puts it back,
+  // and a history that cannot be kept never fails the save.
+  void KeepGraphHistoryIn(std::string folder);
+  // For a graph the front end keeps itself (the browser's storage): the text
+  // of the history it kept with it, under owner. It is taken only when it is
+  // owner's, the last read went well and the graph is the state the history
+  // was in; otherwise it is dropped and the history starts again at the graph.
+  bool AdoptGraphHistory(std::string_view text, std::string_view owner);
+  std::string GraphHistoryText(std::string_view owner) const;
+
   const GraphStore& Graph() const;
   const SearchState& Search() const;
 
@@ -125,6 +154,10 @@ class GrafModel {
 
  private:
   SaveResult Write(bool overwrite);
+  // Runs an edit of the tables and records what it changed.
+  template <typename Edit>
+  void Recorded(Edit&& edit);
+  UndoStep StepGraph(const GraphTables* (GraphHistory::*move)());
   void BeginHistory();
   void EndHistory();
   void PrepareHistoryTick();
@@ -156,6 +189,12 @@ class GrafModel {
   // What the model's own drawing and history moves changed in Shown since the
   // host's last Redraw.
   PictureBox Unreported;
+  GraphHistory Changes;
+  // True while an edit runs, its questions included.
+  bool Editing = false;
+  std::string GraphHistoryFolder;
+  // What the file's history is kept under; empty when it is kept nowhere.
+  std::string GraphHistoryName;
 };
 
 }  // namespace grafwalk

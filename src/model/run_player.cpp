@@ -27,6 +27,7 @@ PlayerStep RunPlayer::OnStart(const FormReader& form) {
     FirstDue = true;
     IsPaused = false;
     step.Actions.push_back(ArmTimer{kFirstTickInterval});
+    Texts(step);
   }
   PacePanel(step);
   return step;
@@ -80,6 +81,10 @@ PlayerStep RunPlayer::OnPause(bool down) {
   if (IsPaused) {
     step.Actions.push_back(StopTimer{});
   } else {
+    // The run goes on from where it stands, not from the tick shown.
+    if (Model.ToNewest()) {
+      Moved(step);
+    }
     step.Actions.push_back(ArmTimer{NextWait()});
   }
   return step;
@@ -87,10 +92,71 @@ PlayerStep RunPlayer::OnPause(bool down) {
 
 PlayerStep RunPlayer::OnStep() {
   PlayerStep step;
-  if (Model.Running() && IsPaused) {
+  if (!Stepping()) {
+    return step;
+  }
+  if (Model.StepForward()) {
+    Moved(step);
+  } else if (Model.Running()) {
     Tick(step);
   }
   return step;
+}
+
+PlayerStep RunPlayer::OnStepBack() {
+  PlayerStep step;
+  if (Stepping() && Model.StepBack()) {
+    Moved(step);
+  }
+  return step;
+}
+
+PlayerStep RunPlayer::OnMouseDown(TMouseButton button, int x, int y, PointerPlace place,
+                                  EditBoundary& boundary) {
+  PlayerStep step;
+  const bool hadHistory = Model.ShownFacts().has_value();
+  Model.MouseDown(button, x, y, place, boundary);
+  AfterEdit(step, hadHistory);
+  return step;
+}
+
+PlayerStep RunPlayer::OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
+                                EditBoundary& boundary) {
+  PlayerStep step;
+  const bool hadHistory = Model.ShownFacts().has_value();
+  Model.MouseUp(button, x, y, place, boundary);
+  AfterEdit(step, hadHistory);
+  return step;
+}
+
+PlayerStep RunPlayer::OnClear() {
+  PlayerStep step;
+  Model.Clear();
+  Redraw(step);
+  Texts(step);
+  PacePanel(step);
+  return step;
+}
+
+PlayerStep RunPlayer::OnUndo() { return StepGraph(&GrafModel::Undo); }
+
+PlayerStep RunPlayer::OnRedo() { return StepGraph(&GrafModel::Redo); }
+
+PlayerStep RunPlayer::StepGraph(UndoStep (GrafModel::*move)()) {
+  PlayerStep step;
+  const bool hadHistory = Model.ShownFacts().has_value();
+  if ((Model.*move)() != UndoStep::None) {
+    Redraw(step);
+  }
+  AfterEdit(step, hadHistory);
+  return step;
+}
+
+bool RunPlayer::Stepping() const {
+  if (Model.Running()) {
+    return IsPaused;
+  }
+  return Model.ShownFacts().has_value();
 }
 
 int RunPlayer::NextWait() const {
@@ -119,25 +185,59 @@ void RunPlayer::Tick(PlayerStep& step) {
     PacePanel(step);
     step.Actions.push_back(StopTimer{});
     Redraw(step);
+    Texts(step);
     step.Actions.push_back(ShowMessage{kDoneMessage});
+    Redraw(step);
+    return;
   }
   Redraw(step);
+  Texts(step);
+  if (record.Number == 1) {
+    // The first tick is the first one a step can go back to.
+    PacePanel(step);
+  }
 }
 
-// Outside a run the pause is up and neither its button, the step's nor their
-// keys do anything.
+// Outside a run the pause is up and does nothing; the steps and their keys
+// move through the history until it ends, each while there is a tick to move
+// to.
 void RunPlayer::PacePanel(PlayerStep& step) const {
   const bool running = Model.Running();
+  const bool history = Model.ShownFacts().has_value();
   ControlChange pause = ChangeEnabled("SpeedButton9", running);
   pause.Down = running && IsPaused;
   step.Actions.push_back(std::move(pause));
-  step.Actions.push_back(ChangeEnabled("SpeedButton10", running));
-  step.Actions.push_back(SetRunKeys{running});
+  step.Actions.push_back(
+      ChangeEnabled("SpeedButton11", history && Model.ShownTick() > 0));
+  step.Actions.push_back(ChangeEnabled("SpeedButton10", running || (history && !Model.AtNewest())));
+  step.Actions.push_back(SetRunKeys{running, running || history});
 }
 
 void RunPlayer::Redraw(PlayerStep& step) {
   Model.Redraw();
   step.Actions.push_back(ShowPicture{Model.LastChange()});
+}
+
+// The lines beside the picture are those of the tick shown; empty without a
+// history.
+void RunPlayer::Texts(PlayerStep& step) const {
+  RunTexts texts = Model.ShownTexts();
+  step.Actions.push_back(ChangeCaption("Label8", std::move(texts.Order)));
+  step.Actions.push_back(ChangeCaption("Label9", std::move(texts.Frontier)));
+  step.Actions.push_back(ChangeCaption("Label10", std::move(texts.Result)));
+}
+
+void RunPlayer::Moved(PlayerStep& step) {
+  Redraw(step);
+  Texts(step);
+  PacePanel(step);
+}
+
+void RunPlayer::AfterEdit(PlayerStep& step, bool hadHistory) {
+  if (hadHistory && !Model.ShownFacts().has_value()) {
+    Texts(step);
+    PacePanel(step);
+  }
 }
 
 }  // namespace grafwalk

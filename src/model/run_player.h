@@ -48,10 +48,12 @@ struct KeepPace {
   int Milliseconds = 0;
   friend bool operator==(const KeepPace&, const KeepPace&) = default;
 };
-// Space (pause) and the right arrow (step) belong to the run, or are the
-// edits' own again.
+// Space (pause) and the left and right arrows (step back, step) belong to the
+// run, or are the edits' own again. Page Up and Page Down (step back, step)
+// belong to the run and its history, even over an edit that has the focus.
 struct SetRunKeys {
   bool Live = false;
+  bool Pages = false;
   friend bool operator==(const SetRunKeys&, const SetRunKeys&) = default;
 };
 
@@ -85,14 +87,31 @@ class RunPlayer {
   PlayerStep OnPace(int position);
   // The pause button went down or up.
   PlayerStep OnPause(bool down);
-  // While paused, exactly the tick the timer would have made next.
+  // While paused or after the finish, one tick forward through the history;
+  // from the newest tick of a paused run, exactly the tick the timer would
+  // have made next.
   PlayerStep OnStep();
+  // While paused or after the finish, one tick back through the history.
+  PlayerStep OnStepBack();
+  // A press or release of the mouse and "Очистить": the model's edits, and the
+  // end of the history they may bring.
+  PlayerStep OnMouseDown(TMouseButton button, int x, int y, PointerPlace place,
+                         EditBoundary& boundary);
+  PlayerStep OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
+                       EditBoundary& boundary);
+  PlayerStep OnClear();
+  // Ctrl+Z and its redo keys: the model's undo and redo, whose change to the
+  // graph or its marks also ends the history.
+  PlayerStep OnUndo();
+  PlayerStep OnRedo();
 
   // The wait before the next tick: the first comes as soon as the set-up
   // asked, the pace spaces the rest but never shortens the driver's spacing.
   int NextWait() const;
   bool FirstTickDue() const { return FirstDue; }
   bool Paused() const { return IsPaused; }
+  // Whether the step buttons and their keys move through the history now.
+  bool Stepping() const;
   int PacePosition() const { return Position; }
   int Pace() const;
 
@@ -100,6 +119,10 @@ class RunPlayer {
   void Tick(PlayerStep& step);
   void PacePanel(PlayerStep& step) const;
   void Redraw(PlayerStep& step);
+  void Texts(PlayerStep& step) const;
+  void Moved(PlayerStep& step);
+  void AfterEdit(PlayerStep& step, bool hadHistory);
+  PlayerStep StepGraph(UndoStep (GrafModel::*move)());
 
   GrafModel& Model;
   int Position = kDefaultPacePosition;

@@ -24,15 +24,6 @@ constexpr const char* kNotRegular = "not a regular file";
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
-std::uint64_t Fnv1a(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char ch : text) {
-    hash ^= static_cast<unsigned char>(ch);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
 fs::path ResolveLinks(fs::path target) {
   std::error_code ec;
   // A bounded walk, so that a loop of links cannot hang the save.
@@ -316,18 +307,26 @@ std::string SaveTempName(std::string_view fileName, std::size_t nameMax) {
   }
   // Too long: a prefix of the name and a hash of all of it, so that two long
   // names in one folder still get temporary files of their own.
-  constexpr std::size_t kHashDigits = 16;
+  constexpr std::size_t kHashDigits = 16;  // NameHash's
   const std::size_t fixed = 2 + kHashDigits + kSuffix.size();
   std::size_t keep = nameMax > fixed ? std::min(nameMax - fixed, fileName.size()) : 0;
   while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) {
     --keep;  // not inside a UTF-8 character
   }
-  std::string hash(kHashDigits, '0');
-  std::uint64_t value = Fnv1a(fileName);
-  for (std::size_t i = kHashDigits; i-- > 0; value >>= 4) {
-    hash[i] = "0123456789abcdef"[value & 0xF];
+  return name.append(fileName.substr(0, keep)).append(".").append(NameHash(fileName)).append(kSuffix);
+}
+
+std::string NameHash(std::string_view text) {
+  std::uint64_t value = 14695981039346656037ULL;  // 64-bit FNV-1a
+  for (const char ch : text) {
+    value ^= static_cast<unsigned char>(ch);
+    value *= 1099511628211ULL;
   }
-  return name.append(fileName.substr(0, keep)).append(".").append(hash).append(kSuffix);
+  std::string digits(16, '0');
+  for (std::size_t i = digits.size(); i-- > 0; value >>= 4) {
+    digits[i] = "0123456789abcdef"[value & 0xF];
+  }
+  return digits;
 }
 
 }  // namespace grafwalk

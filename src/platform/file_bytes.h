@@ -41,4 +41,8 @@ std::string TooLargeReason(std::size_t limit);
 // that a crash left behind, and it fits nameMax bytes however long fileName is.
 std::string SaveTempName(std::string_view fileName, std::size_t nameMax = 255);
 
+// Sixteen hexadecimal digits of a 64-bit hash of text, the same on every
+// platform and at every run, for names made from other names.
+std::string NameHash(std::string_view text);
+
 }  // namespace grafwalk

@@ -5,8 +5,12 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QSettings>
 #include <QStyle>
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <exception>
@@ -44,7 +48,29 @@ QSlider* MakeTrackBar(QWidget* parent) {
 }
 
 QStyle::StandardPixmap IconOf(ControlIcon icon) {
-  return icon == ControlIcon::Pause ? QStyle::SP_MediaPause : QStyle::SP_MediaSkipForward;
+  switch (icon) {
+    case ControlIcon::Pause:
+      return QStyle::SP_MediaPause;
+    case ControlIcon::StepBack:
+      return QStyle::SP_MediaSkipBackward;
+    case ControlIcon::None:
+    case ControlIcon::Step:
+      break;
+  }
+  return QStyle::SP_MediaSkipForward;
+}
+
+QKeySequence UndoKey() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
+
+std::array<QKeySequence, 2> RedoKeys() {
+  return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+}
+
+bool IsHistoryKey(const QKeyEvent& key) {
+  const QKeySequence pressed(
+      QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+  const std::array<QKeySequence, 2> redo = RedoKeys();
+  return pressed == UndoKey() || std::find(redo.begin(), redo.end(), pressed) != redo.end();
 }
 
 QString FromView(std::string_view text) {
@@ -172,6 +198,11 @@ void TForm1::BuildControls() {
   Bind(Label7, "Label7");
   Bind(SpeedButton9, "SpeedButton9");
   Bind(SpeedButton10, "SpeedButton10");
+  Bind(SpeedButton11, "SpeedButton11");
+  Bind(Panel7, "Panel7");
+  Bind(Label8, "Label8");
+  Bind(Label9, "Label9");
+  Bind(Label10, "Label10");
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -182,6 +213,19 @@ void TForm1::BuildControls() {
   PauseKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
   PauseKey->setAutoRepeat(false);
   StepKey = new QShortcut(QKeySequence(Qt::Key_Right), this);
+  StepBackKey = new QShortcut(QKeySequence(Qt::Key_Left), this);
+  // An edit has no use for these keys, so they step even while one has the
+  // focus after a run.
+  PageBackKey = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+  PageForwardKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+  const auto* undoKey = new QShortcut(UndoKey(), this);
+  connect(undoKey, &QShortcut::activated, this, [this] { UndoKeyPress(); });
+  for (const QKeySequence& keys : RedoKeys()) {
+    const auto* redoKey = new QShortcut(keys, this);
+    connect(redoKey, &QShortcut::activated, this, [this] { RedoKeyPress(); });
+  }
+  Edit1->installEventFilter(this);
+  Edit2->installEventFilter(this);
   Carry(Playback.Begin(StoredPace()));
 
   Image1->OnMouseDown = [this](TMouseButton b, int x, int y, PointerPlace place) {
@@ -203,8 +247,16 @@ void TForm1::BuildControls() {
   connect(SpeedButton10, &QToolButton::clicked, this,
           [this] { Play([this] { return Playback.OnStep(); }); });
   connect(PauseKey, &QShortcut::activated, this, [this] { SpeedButton9->toggle(); });
-  connect(StepKey, &QShortcut::activated, this,
-          [this] { Play([this] { return Playback.OnStep(); }); });
+  connect(SpeedButton11, &QToolButton::clicked, this,
+          [this] { Play([this] { return Playback.OnStepBack(); }); });
+  for (QShortcut* key : {StepKey, PageForwardKey}) {
+    connect(key, &QShortcut::activated, this,
+            [this] { Play([this] { return Playback.OnStep(); }); });
+  }
+  for (QShortcut* key : {StepBackKey, PageBackKey}) {
+    connect(key, &QShortcut::activated, this,
+            [this] { Play([this] { return Playback.OnStepBack(); }); });
+  }
 }
 
 // The Qt side of each kind of control; place, caption and state come from
@@ -268,6 +320,7 @@ void TForm1::Bind(Widget*& member, std::string_view name) {
 
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   const IniFileChoice choice = ChooseIniFile(place, arguments);
+  Model.KeepGraphHistoryIn(UserDataFolder(place));
   const std::string& path = choice.Path;
   if (!choice.FolderToMake.empty()) {
     // A folder that cannot be made shows up as the failed save at the close.
@@ -332,20 +385,36 @@ void TForm1::closeEvent(QCloseEvent* event) { Closing.Decide(event); }
 void TForm1::CloseForSignal() { Closing.Request(CloseCause::Signal); }
 
 void TForm1::Image1MouseDown(TMouseButton button, int x, int y, PointerPlace place) {
-  Guarded(this, [&] { Model.MouseDown(button, x, y, place, *this); });
+  Play([&] { return Playback.OnMouseDown(button, x, y, place, *this); });
 }
 
 void TForm1::Image1MouseUp(TMouseButton button, int x, int y, PointerPlace place) {
-  Guarded(this, [&] { Model.MouseUp(button, x, y, place, *this); });
+  Play([&] { return Playback.OnMouseUp(button, x, y, place, *this); });
 }
 
 void TForm1::SpeedButton1Click() { Apply(EnablingRule(*this)); }
 
 void TForm1::SpeedButton8Click() {
-  Guarded(this, [&] {
-    Model.Clear();
-    GrafRefresh();
-  });
+  Play([this] { return Playback.OnClear(); });
+}
+
+void TForm1::UndoKeyPress() {
+  Play([this] { return Playback.OnUndo(); });
+}
+
+void TForm1::RedoKeyPress() {
+  Play([this] { return Playback.OnRedo(); });
+}
+
+// A line edit takes the undo and redo keys for its own text before any
+// shortcut sees them; here they are the graph's, and never the edit's.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  const bool keys = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  if (keys && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 template <typename Event>
@@ -372,6 +441,9 @@ void TForm1::Carry(const PlayerStep& step) {
     } else if (const auto* keys = std::get_if<SetRunKeys>(&action)) {
       PauseKey->setEnabled(keys->Live);
       StepKey->setEnabled(keys->Live);
+      StepBackKey->setEnabled(keys->Live);
+      PageBackKey->setEnabled(keys->Pages);
+      PageForwardKey->setEnabled(keys->Pages);
     }
   }
 }

@@ -70,6 +70,11 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   QLabel* Label7;
   QToolButton* SpeedButton9;
   QToolButton* SpeedButton10;
+  QToolButton* SpeedButton11;
+  QFrame* Panel7;
+  QLabel* Label8;
+  QLabel* Label9;
+  QLabel* Label10;
   QTimer* Timer1;
 
   void GrafRefresh() override;
@@ -90,6 +95,7 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -103,6 +109,9 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   void Image1MouseUp(TMouseButton button, int x, int y, PointerPlace place);
   void SpeedButton1Click();
   void SpeedButton8Click();
+  // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y.
+  void UndoKeyPress();
+  void RedoKeyPress();
   // Asks the player for a step, and carries it out.
   template <typename Event>
   void Play(Event&& event);
@@ -126,6 +135,9 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   std::unordered_map<std::string_view, QWidget*> Controls;
   QShortcut* PauseKey;
   QShortcut* StepKey;
+  QShortcut* StepBackKey;
+  QShortcut* PageBackKey;
+  QShortcut* PageForwardKey;
 };
 
 }  // namespace grafwalk

@@ -52,7 +52,7 @@ expect_colour 125 89 "0,0,255" "tree arc 3 pixels wide"
 expect_colour 125 91 "0,0,255" "tree arc 3 pixels wide"
 expect_colour 125 93 "255,255,255" "background"
 if [ -n "${GRAFWALK_SCREENSHOT:-}" ]; then
-  convert "$screen" -crop "729x353+$window_left+$window_top" +repage "$GRAFWALK_SCREENSHOT"
+  convert "$screen" -crop "729x421+$window_left+$window_top" +repage "$GRAFWALK_SCREENSHOT"
 fi
 
 # SIGTERM, as at log-off or shutdown, closes the window and saves.

@@ -26,6 +26,8 @@ x11_start_server() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # The program's own settings (the pace) start empty and stay in $work.
   export XDG_CONFIG_HOME="$work/config"
+  # And so do the graphs' histories.
+  export XDG_DATA_HOME="$work/data"
   unset QT_QPA_PLATFORM
 }
 

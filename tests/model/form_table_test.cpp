@@ -47,10 +47,15 @@ TEST(FormTable, HoldsEveryControlWithItsPlaceAndCaption) {
       {"SpeedButton8", K::SpeedButton, "Panel5", {144, 8, 121, 22}, "Очистить"},
       {"Panel6", K::Panel, "", {448, 312, 273, 33}, ""},
       {"Label6", K::Label, "Panel6", {8, 10, 0, 0}, "Темп"},
-      {"TrackBar1", K::TrackBar, "Panel6", {40, 6, 121, 22}, ""},
-      {"Label7", K::Label, "Panel6", {167, 10, 0, 0}, "5 мс"},
+      {"TrackBar1", K::TrackBar, "Panel6", {40, 6, 94, 22}, ""},
+      {"Label7", K::Label, "Panel6", {140, 10, 0, 0}, "5 мс"},
+      {"SpeedButton11", K::IconButton, "Panel6", {189, 6, 22, 22}, ""},
       {"SpeedButton9", K::IconButton, "Panel6", {216, 6, 22, 22}, ""},
       {"SpeedButton10", K::IconButton, "Panel6", {243, 6, 22, 22}, ""},
+      {"Panel7", K::Panel, "", {8, 353, 713, 60}, ""},
+      {"Label8", K::Label, "Panel7", {8, 6, 0, 0}, ""},
+      {"Label9", K::Label, "Panel7", {8, 24, 0, 0}, ""},
+      {"Label10", K::Label, "Panel7", {8, 42, 0, 0}, ""},
   };
   const auto controls = FormControls();
   ASSERT_EQ(controls.size(), std::size(expected));
@@ -70,7 +75,7 @@ TEST(FormTable, HoldsEveryControlWithItsPlaceAndCaption) {
   EXPECT_EQ(kForm1.Left, 191);
   EXPECT_EQ(kForm1.Top, 130);
   EXPECT_EQ(kForm1.ClientWidth, 729);
-  EXPECT_EQ(kForm1.ClientHeight, 353);
+  EXPECT_EQ(kForm1.ClientHeight, 421);
 
   EXPECT_EQ(FindControl("SpeedButton9")->Tip, "Пауза (пробел)");
   EXPECT_EQ(FindControl("SpeedButton9")->Icon, ControlIcon::Pause);
@@ -78,6 +83,15 @@ TEST(FormTable, HoldsEveryControlWithItsPlaceAndCaption) {
   EXPECT_EQ(FindControl("SpeedButton10")->Tip, "Шаг (→)");
   EXPECT_EQ(FindControl("SpeedButton10")->Icon, ControlIcon::Step);
   EXPECT_FALSE(FindControl("SpeedButton10")->Toggles);
+  EXPECT_EQ(FindControl("SpeedButton11")->Tip, "Шаг назад (←)");
+  EXPECT_EQ(FindControl("SpeedButton11")->Icon, ControlIcon::StepBack);
+  EXPECT_FALSE(FindControl("SpeedButton11")->Toggles);
+  EXPECT_FALSE(FindControl("SpeedButton11")->Enabled);
+  // The strip of texts must stay legible during a run, as the pace panel
+  // stays usable.
+  for (const char* name : {"Panel6", "Panel7"}) {
+    EXPECT_FALSE(FindControl(name)->RunDisables) << name;
+  }
 }
 
 TEST(FormTable, ParentsComeFirstAndEveryChildFitsInsideItsParent) {
@@ -104,7 +118,7 @@ TEST(FormTable, BuiltStateHasTheTraversalDownAndThePathSearchControlsOff) {
     EXPECT_TRUE(form[down].Down) << down;
   }
   for (const char* off : {"Label5", "SpeedButton5", "SpeedButton6", "Label2", "Edit2",
-                          "SpeedButton9", "SpeedButton10"}) {
+                          "SpeedButton9", "SpeedButton10", "SpeedButton11"}) {
     EXPECT_FALSE(form[off].Enabled) << off;
   }
   // Every group has exactly one button down.
@@ -207,7 +221,7 @@ TEST(FormTable, RunInputsComeFromTheDownButtonsAndTheEdits) {
 TEST(FormTable, JsonNamesEveryControlOnceWithItsBoxCaptionAndState) {
   const std::string json = FormTableJson();
   EXPECT_EQ(json.rfind("{\"window\":{\"caption\":\"Form1\",\"left\":191,\"top\":130,"
-                       "\"width\":729,\"height\":353,\"font\":\"MS Sans Serif\",\"fontPixels\":11},"
+                       "\"width\":729,\"height\":421,\"font\":\"MS Sans Serif\",\"fontPixels\":11},"
                        "\"controls\":[",
                        0),
             0u);
@@ -226,6 +240,7 @@ TEST(FormTable, JsonNamesEveryControlOnceWithItsBoxCaptionAndState) {
   EXPECT_NE(json.find("\"name\":\"Image1\",\"kind\":\"picture\",\"parent\":\"\",\"left\":8,"),
             std::string::npos);
   EXPECT_NE(json.find("\"icon\":\"pause\",\"tip\":\"Пауза (пробел)\""), std::string::npos);
+  EXPECT_NE(json.find("\"icon\":\"step-back\",\"tip\":\"Шаг назад (←)\""), std::string::npos);
 }
 
 }  // namespace

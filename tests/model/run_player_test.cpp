@@ -32,7 +32,9 @@ std::string Describe(const ControlChange& change) {
 
 // Carries out the player's steps as a host would, and records every action:
 // "arm 5", "stop", "form off", "picture", "message ...", "SpeedButton9 on up",
-// "keep 200", "keys on".
+// "keep 200", "keys on" (Space and the arrows), "pages" (Page Up and Page Down
+// only), "keys off", "texts" (the three lines beside the picture, kept in
+// Form).
 class RecordingHost {
  public:
   RecordingHost() { Form.Start(); }
@@ -40,8 +42,13 @@ class RecordingHost {
   // The step's actions, joined with ", ".
   std::string Carry(const PlayerStep& step) {
     std::string line;
+    std::string last;
     for (const HostAction& action : step.Actions) {
       const std::string call = Record(action);
+      if (call == "texts" && last == "texts") {
+        continue;
+      }
+      last = call;
       line += line.empty() ? call : ", " + call;
       Calls.push_back(call);
     }
@@ -52,6 +59,7 @@ class RecordingHost {
   bool TimerOn = false;
   bool FormOn = true;
   bool KeysLive = false;
+  bool PagesLive = false;
   int Shown = 0;
   test::FormState Form;
   std::vector<std::string> Calls;
@@ -80,22 +88,42 @@ class RecordingHost {
     }
     if (const auto* change = std::get_if<ControlChange>(&action)) {
       Form.Apply(*change);
+      if (change->Caption && change->Name.starts_with("Label") && change->Name != "Label7") {
+        return "texts";
+      }
       return Describe(*change);
     }
     if (const auto* pace = std::get_if<KeepPace>(&action)) {
       return "keep " + std::to_string(pace->Milliseconds);
     }
-    KeysLive = std::get<SetRunKeys>(action).Live;
-    return KeysLive ? "keys on" : "keys off";
+    const SetRunKeys& keys = std::get<SetRunKeys>(action);
+    KeysLive = keys.Live;
+    PagesLive = keys.Pages;
+    return keys.Live ? (keys.Pages ? "keys on" : "keys on without pages")
+                     : (keys.Pages ? "pages" : "keys off");
   }
 };
 
 using Calls = std::vector<std::string>;
 
-const std::string kPanelOn = "SpeedButton9 on up, SpeedButton10 on, keys on";
-const std::string kPanelOff = "SpeedButton9 off up, SpeedButton10 off, keys off";
+// A mouse edit that asks nothing; the picture it redraws is not recorded.
+class QuietBoundary : public EditBoundary {
+ public:
+  void GrafRefresh() override {}
+  bool AskYesNo(const std::string&, const std::string&) override { return true; }
+};
+
+// At the start, before the first tick, there is no tick to go back to.
+const std::string kPanelOn = "SpeedButton9 on up, SpeedButton11 off, SpeedButton10 on, keys on";
+// From the first tick on.
+const std::string kPanelRun = "SpeedButton9 on up, SpeedButton11 on, SpeedButton10 on, keys on";
+const std::string kPanelPaused =
+    "SpeedButton9 on down, SpeedButton11 on, SpeedButton10 on, keys on";
+const std::string kPanelOff = "SpeedButton9 off up, SpeedButton11 off, SpeedButton10 off, keys off";
+// After the finish, at the newest tick.
+const std::string kPanelDone = "SpeedButton9 off up, SpeedButton11 on, SpeedButton10 off, pages";
 const std::string kFinish =
-    "form on, " + kPanelOff + ", stop, picture, message Работа окончена!, picture";
+    "form on, " + kPanelDone + ", stop, picture, texts, message Работа окончена!, picture";
 
 // Vertices 1..8 along a line: a depth-first traversal from 1 runs well past
 // any row's events.
@@ -146,7 +174,7 @@ class RunPlayerTest : public ::testing::Test {
 TEST_F(RunPlayerTest, StartArmsTheTimerAtOneMillisecondAndLeavesTheFormEnabled) {
   Load({{1, 2}});
   Choose("SpeedButton1", "SpeedButton3", "1");
-  EXPECT_EQ(Start(), "arm 1, " + kPanelOn);
+  EXPECT_EQ(Start(), "arm 1, texts, " + kPanelOn);
   EXPECT_TRUE(Host.FormOn);
   EXPECT_TRUE(Player.FirstTickDue());
   EXPECT_TRUE(Host.KeysLive);
@@ -167,8 +195,9 @@ TEST_F(RunPlayerTest, OneTickRunDisablesAndEnablesTheFormWithinIt) {
   Host.Calls.clear();
   EXPECT_EQ(TickToTheEnd(), 1);
   EXPECT_EQ(Host.Calls,
-            (Calls{"arm 5", "form off", "form on", "SpeedButton9 off up", "SpeedButton10 off",
-                   "keys off", "stop", "picture", "message Работа окончена!", "picture"}));
+            (Calls{"arm 5", "form off", "form on", "SpeedButton9 off up", "SpeedButton11 on",
+                   "SpeedButton10 off", "pages", "stop", "picture", "texts",
+                   "message Работа окончена!", "picture"}));
   EXPECT_EQ(Model.Search().RunState, TRunState::rsDone);
   EXPECT_EQ(Host.Interval, kTickInterval);
 }
@@ -181,18 +210,27 @@ TEST_F(RunPlayerTest, LaterTicksStepAndRedrawOnce) {
   EXPECT_EQ(TickToTheEnd(), 4);
   const Calls expected = {"arm 5",
                           "form off",
-                          "picture",  // tick 1
+                          "picture",
+                          "texts",
+                          "SpeedButton9 on up",
+                          "SpeedButton11 on",
+                          "SpeedButton10 on",
+                          "keys on",  // tick 1
                           "arm 5",
-                          "picture",  // tick 2
+                          "picture",
+                          "texts",  // tick 2
                           "arm 5",
-                          "picture",  // tick 3
+                          "picture",
+                          "texts",  // tick 3
                           "arm 5",
                           "form on",
                           "SpeedButton9 off up",
+                          "SpeedButton11 on",
                           "SpeedButton10 off",
-                          "keys off",
+                          "pages",
                           "stop",
                           "picture",
+                          "texts",
                           "message Работа окончена!",
                           "picture"};  // tick 4
   EXPECT_EQ(Host.Calls, expected);
@@ -204,7 +242,7 @@ TEST_F(RunPlayerTest, SecondStartBeforeTheFirstTickArmsTheTimerAgain) {
   Choose("SpeedButton1", "SpeedButton3", "1");
   Start();
   Host.Form["Edit1"].Text = "2";
-  EXPECT_EQ(Start(), "arm 1, " + kPanelOn);
+  EXPECT_EQ(Start(), "arm 1, texts, " + kPanelOn);
   EXPECT_EQ(Model.Search().StartTop, 2);
   Host.Calls.clear();
   EXPECT_EQ(TickToTheEnd(), 2);
@@ -226,6 +264,46 @@ TEST_F(RunPlayerTest, TheFinishedPictureIsDrawnBeforeTheMessageAndNothingChanges
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_FALSE(boxes[0].Empty());
   EXPECT_TRUE(boxes[1].Empty());
+}
+
+// The three lines follow the tick shown: at the start, after each tick, after
+// the finish, stepping back and forward, and empty once the history ends.
+TEST_F(RunPlayerTest, TheLinesAreThoseOfTheTickShown) {
+  Load({{1, 2}, {2, 3}});
+  Choose("SpeedButton2", "SpeedButton3", "1");
+  Host.Form["Edit2"].Text = "3";
+  const auto lines = [this] {
+    return Host.Form["Label8"].Text + " | " + Host.Form["Label9"].Text + " | " +
+           Host.Form["Label10"].Text;
+  };
+  EXPECT_EQ(lines(), " |  | ");
+  Start();
+  const std::vector<std::string> ticks = {
+      "Порядок обхода: | Стек: 1 | ",
+      "Порядок обхода: 1 | Стек: 1 2 | ",
+      "Порядок обхода: 1 2 | Стек: 1 2 3 | ",
+  };
+  EXPECT_EQ(lines(), ticks[0]);
+  std::vector<std::string> seen = {lines()};
+  while (Host.TimerOn) {
+    Host.Carry(Player.OnTimer());
+    seen.push_back(lines());
+  }
+  ASSERT_GE(seen.size(), 4u);
+  for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
+    EXPECT_EQ(seen[tick], ticks[tick]) << "tick " << tick;
+  }
+  EXPECT_EQ(seen.back(), "Порядок обхода: 1 2 3 | Стек пуст | Путь: 1 2 3, длина 200, вершин 3");
+  for (std::size_t tick = seen.size() - 1; tick-- > 0;) {
+    Host.Carry(Player.OnStepBack());
+    EXPECT_EQ(lines(), seen[tick]) << "back to tick " << tick;
+  }
+  for (std::size_t tick = 1; tick < seen.size(); ++tick) {
+    Host.Carry(Player.OnStep());
+    EXPECT_EQ(lines(), seen[tick]) << "forward to tick " << tick;
+  }
+  Host.Carry(Player.OnClear());
+  EXPECT_EQ(lines(), " |  | ");
 }
 
 TEST_F(RunPlayerTest, BeginPlacesTheStoredPaceAtItsNearestStep) {
@@ -252,14 +330,15 @@ TEST_F(RunPlayerTest, BeginPlacesTheStoredPaceAtItsNearestStep) {
 // The policy, one row per story: the events that come in and, for each, the
 // step that goes out.
 TEST(RunPlayer, PolicyTable) {
-  enum class Event { Start, Timer, Pace, Pause, Resume, Step };
+  enum class Event { Start, Timer, Pace, Pause, Resume, Step, Back, Press, Release, Clear, Undo };
   struct In {
     Event What;
     int Position = 0;  // the slider's, for Pace
   };
   const auto pace = [](int position) { return In{Event::Pace, position}; };
   const In start{Event::Start}, timer{Event::Timer}, pause{Event::Pause}, resume{Event::Resume},
-      step{Event::Step};
+      step{Event::Step}, back{Event::Back}, press{Event::Press}, release{Event::Release},
+      clear{Event::Clear}, undo{Event::Undo};
   struct Row {
     const char* Story;
     bool OneTickRun;  // a depth-first traversal from a vertex without arcs
@@ -270,39 +349,43 @@ TEST(RunPlayer, PolicyTable) {
       {"the first tick comes after 1 ms and disables the form; the driver's 5 ms follow",
        false,
        {start, timer, timer},
-       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "arm 5, picture"}},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun,
+        "arm 5, picture, texts"}},
       {"a pace chosen before the first tick holds from the first tick on",
        false,
        {start, pace(6), timer, timer},
-       {"arm 1, " + kPanelOn, "Label7 \"500 мс\", keep 500", "arm 500, form off, picture",
-        "arm 500, picture"}},
+       {"arm 1, texts, " + kPanelOn, "Label7 \"500 мс\", keep 500",
+        "arm 500, form off, picture, texts, " + kPanelRun, "arm 500, picture, texts"}},
       {"a pace changed during a run holds from the next tick; the same one changes nothing",
        false,
        {start, timer, pace(8), timer, pace(0), pace(0), timer},
-       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "Label7 \"2 с\", keep 2000, arm 2000",
-        "arm 2000, picture", "Label7 \"5 мс\", keep 5, arm 5", "", "arm 5, picture"}},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun,
+        "Label7 \"2 с\", keep 2000, arm 2000", "arm 2000, picture, texts",
+        "Label7 \"5 мс\", keep 5, arm 5", "", "arm 5, picture, texts"}},
       {"the pause stops the timer; a pace meanwhile is kept for when the run goes on",
        false,
        {start, timer, pause, pace(5), timer, pause, resume, timer},
-       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "stop", "Label7 \"200 мс\", keep 200",
-        "stop", "", "arm 200", "arm 200, picture"}},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun, "stop",
+        "Label7 \"200 мс\", keep 200", "stop", "", "arm 200", "arm 200, picture, texts"}},
       {"a step while paused makes one tick and leaves the timer stopped; unpaused it does nothing",
        false,
        {start, timer, step, pause, step, step},
-       {"arm 1, " + kPanelOn, "arm 5, form off, picture", "", "stop", "picture", "picture"}},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun, "", "stop",
+        "picture, texts", "picture, texts"}},
       {"paused before the first tick, a step makes the first tick",
        false,
        {start, pause, step, resume},
-       {"arm 1, " + kPanelOn, "stop", "form off, picture", "arm 5"}},
+       {"arm 1, texts, " + kPanelOn, "stop", "form off, picture, texts, " + kPanelPaused,
+        "arm 5"}},
       {"the finishing tick enables the form, stops the timer and shows the message between two "
        "pictures",
        true,
        {start, timer},
-       {"arm 1, " + kPanelOn, "arm 5, form off, " + kFinish}},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish}},
       {"the finishing step ends the pause",
        true,
        {start, pause, step},
-       {"arm 1, " + kPanelOn, "stop", "form off, " + kFinish}},
+       {"arm 1, texts, " + kPanelOn, "stop", "form off, " + kFinish}},
       {"a tick with no run behind it stops the timer and enables the form",
        false,
        {timer},
@@ -310,15 +393,70 @@ TEST(RunPlayer, PolicyTable) {
       {"a tick after the finish has no run behind it",
        true,
        {start, timer, timer},
-       {"arm 1, " + kPanelOn, "arm 5, form off, " + kFinish, "form on, " + kPanelOff + ", stop"}},
-      {"outside a run the pause and the step do nothing but keep the panel off",
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
+        "form on, " + kPanelDone + ", stop"}},
+      {"outside a run and its history the pause and both steps do nothing but keep the panel off",
        false,
-       {step, pause},
-       {"", kPanelOff}},
+       {step, back, pause},
+       {"", "", kPanelOff}},
       {"a new start lets go of the pause",
        false,
        {start, pause, start, timer},
-       {"arm 1, " + kPanelOn, "stop", "arm 1, " + kPanelOn, "arm 5, form off, picture"}},
+       {"arm 1, texts, " + kPanelOn, "stop", "arm 1, texts, " + kPanelOn,
+        "arm 5, form off, picture, texts, " + kPanelRun}},
+      {"while paused, back and forward go through every tick down to tick 0; forward from the "
+       "newest makes a new tick",
+       false,
+       {start, timer, timer, pause, back, back, back, step, step, step},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun,
+        "arm 5, picture, texts", "stop", "picture, texts, " + kPanelPaused,
+        "picture, texts, SpeedButton9 on down, SpeedButton11 off, SpeedButton10 on, keys on", "",
+        "picture, texts, " + kPanelPaused, "picture, texts, " + kPanelPaused,
+        "picture, texts"}},
+      {"unpaused, a step back does nothing",
+       false,
+       {start, timer, back},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun, ""}},
+      {"a paused run that was stepped back goes on from its newest tick",
+       false,
+       {start, timer, timer, pause, back, back, resume, timer},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, picture, texts, " + kPanelRun,
+        "arm 5, picture, texts", "stop", "picture, texts, " + kPanelPaused,
+        "picture, texts, SpeedButton9 on down, SpeedButton11 off, SpeedButton10 on, keys on",
+        "picture, texts, " + kPanelRun + ", arm 5", "arm 5, picture, texts"}},
+      {"after the finish back and forward go through the run; forward stops at the finish",
+       true,
+       {start, timer, back, back, step, step},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
+        "picture, texts, SpeedButton9 off up, SpeedButton11 off, SpeedButton10 on, pages", "",
+        "picture, texts, " + kPanelDone, ""}},
+      {"the click that clears the marks ends the history: its press alone does not",
+       true,
+       {start, timer, back, press, release, back, step},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
+        "picture, texts, SpeedButton9 off up, SpeedButton11 off, SpeedButton10 on, pages", "",
+        "texts, " + kPanelOff, "", ""}},
+      {"\"Очистить\" ends the history",
+       true,
+       {start, timer, back, clear, back, step},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
+        "picture, texts, SpeedButton9 off up, SpeedButton11 off, SpeedButton10 on, pages",
+        "picture, texts, " + kPanelOff, "", ""}},
+      {"an undo after the finish takes the marks off and ends the history",
+       true,
+       {start, timer, back, undo, back, undo},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish,
+        "picture, texts, SpeedButton9 off up, SpeedButton11 off, SpeedButton10 on, pages",
+        "picture, texts, " + kPanelOff, "", ""}},
+      {"a new start ends the last run's history",
+       true,
+       {start, timer, start, back, step},
+       {"arm 1, texts, " + kPanelOn, "arm 5, form off, " + kFinish, "arm 1, texts, " + kPanelOn,
+        "", ""}},
+      {"a press and release without a history change nothing beside the picture",
+       false,
+       {press, release},
+       {"", ""}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Story);
@@ -326,6 +464,7 @@ TEST(RunPlayer, PolicyTable) {
     model.LoadText(test::GraphIni(row.OneTickRun ? test::Square({}) : Chain()));
     RunPlayer player(model);
     RecordingHost host;
+    QuietBoundary boundary;
     host.Form.Choose("SpeedButton1");
     ASSERT_EQ(row.Events.size(), row.Steps.size());
     for (std::size_t i = 0; i < row.Events.size(); ++i) {
@@ -349,6 +488,23 @@ TEST(RunPlayer, PolicyTable) {
           break;
         case Event::Step:
           out = player.OnStep();
+          break;
+        case Event::Back:
+          out = player.OnStepBack();
+          break;
+        case Event::Press:
+          out = player.OnMouseDown(TMouseButton::mbLeft, 400, 300, PointerPlace::OverPicture,
+                                   boundary);
+          break;
+        case Event::Release:
+          out = player.OnMouseUp(TMouseButton::mbLeft, 400, 300, PointerPlace::OverPicture,
+                                 boundary);
+          break;
+        case Event::Clear:
+          out = player.OnClear();
+          break;
+        case Event::Undo:
+          out = player.OnUndo();
           break;
       }
       EXPECT_EQ(host.Carry(out), row.Steps[i]) << "event " << i;

@@ -21,6 +21,10 @@
 
 #include "graph/graph_file.h"
 #include "model/form_table.h"
+#include "model/graph_history.h"
+#include "model/history_file.h"
+#include "picture/glyph_strip.h"
+#include "picture/graf_refresh.h"
 #include "support/temp_dir.h"
 #include "support/test_graphs.h"
 #include "ui/close_signals.h"
@@ -76,6 +80,25 @@ class ButtonIconStyle : public QProxyStyle {
   }
 };
 
+// Whether the window shows exactly a drawing of its tables and run.
+bool ShowsItsTables(const TForm1& form) {
+  const TBitmap drawn = DrawGraf(form.Graph(), form.Search(), MakeNumberGlyphs());
+  const QImage& shown = form.Image1->Picture();
+  if (shown.width() != drawn.Width() || shown.height() != drawn.Height()) {
+    return false;
+  }
+  for (int y = 0; y < drawn.Height(); ++y) {
+    for (int x = 0; x < drawn.Width(); ++x) {
+      if ((shown.pixel(x, y) & 0xFFFFFF) != drawn.Pixel(x, y)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void Undo(QWidget* to) { QTest::keyClick(to, Qt::Key_Z, Qt::ControlModifier); }
+
 int Grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
 
 // The mean grey of a button's face, over a strip left of its caption.
@@ -105,6 +128,8 @@ class FormTest : public QObject {
   std::unique_ptr<TerminationSignals> Terminations;
   // Runs just before a signal is raised while a box is open.
   std::function<void()> BeforeSignal;
+  // The user's data folder the window is given; none unless a test sets it.
+  std::string DataHome;
 
   void Open(const std::string& content) {
     test::WriteFile(File.toStdString(), content);
@@ -114,8 +139,23 @@ class FormTest : public QObject {
   // Makes the window on path, as the program does with one argument, with
   // the signals handed to it from the start when Terminations is there.
   void Make(const std::string& path) {
-    Form = std::make_unique<TForm1>(ProgramPlace{Dir->path().toStdString() + "/", "", "", ""},
-                                    std::vector<std::string>{path}, Terminations.get());
+    Form = std::make_unique<TForm1>(
+        ProgramPlace{Dir->path().toStdString() + "/", "", DataHome, ""},
+        std::vector<std::string>{path}, Terminations.get());
+  }
+
+  // The window on the graph file, with its history kept in a data folder of
+  // the test's own, and active, so that its keys reach it.
+  void StartKeeping() {
+    DataHome = Dir->filePath("data").toStdString();
+    Start(File.toStdString());
+    Activate();
+  }
+
+  // Active again after a box, which took the activation with it.
+  void Activate() {
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form.get()));
   }
 
   void Start(const std::string& path) {
@@ -154,6 +194,7 @@ class FormTest : public QObject {
     QVERIFY(Dir->isValid());
     File = Dir->filePath("graph.ini");
     Boxes = std::make_unique<BoxAnswerer>();
+    DataHome.clear();
   }
 
   void cleanup() {
@@ -168,7 +209,7 @@ class FormTest : public QObject {
   void startsAsDescribed() {
     Open(SquareFile({{1, 2}}));
     QCOMPARE(Form->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(Form->size(), QSize(729, 353));
+    QCOMPARE(Form->size(), QSize(729, 421));
     QCOMPARE(Form->Image1->geometry(), QRect(8, 8, 433, 337));
     QCOMPARE(Form->Image1->cursor().shape(), Qt::CrossCursor);
     QVERIFY(!Form->SpeedButton1->isChecked());
@@ -374,6 +415,119 @@ class FormTest : public QObject {
     ClickPicture(Qt::LeftButton, {208, 201});
     QCOMPARE(Form->Graph().Top[2], TPair{});
     QCOMPARE(Boxes->Seen.size(), asked);
+  }
+
+  // Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y step through every change, whichever
+  // edit has the focus; the edits' own undo is given up to them.
+  void undoAndRedoFollowTheEdits() {
+    test::WriteFile(File.toStdString(), SquareFile({{1, 2}}));
+    StartKeeping();
+    std::vector<GraphTables> states{TablesOf(Form->Graph())};
+    ClickPicture(Qt::LeftButton, {350, 300});
+    states.push_back(TablesOf(Form->Graph()));
+    DragPicture(Qt::RightButton, {100, 100}, {200, 200});
+    states.push_back(TablesOf(Form->Graph()));
+    DragPicture(Qt::LeftButton, {200, 100}, {260, 60});
+    states.push_back(TablesOf(Form->Graph()));
+    Boxes->Script = {QStringLiteral("Да")};
+    ClickPicture(Qt::LeftButton, {100, 100});
+    WaitForBoxes(1);
+    states.push_back(TablesOf(Form->Graph()));
+    QTest::mouseClick(Form->SpeedButton8, Qt::LeftButton);
+    QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+    states.push_back(TablesOf(Form->Graph()));
+    QCOMPARE(states.back(), GraphTables{});
+    Activate();
+
+    QTest::keyClicks(Form->Edit1, "5");
+    QTest::keyClicks(Form->Edit2, "9");
+    QLineEdit* const edits[] = {Form->Edit1, Form->Edit2};
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+      QLineEdit* edit = edits[i % 2];
+      edit->setFocus();
+      QVERIFY(edit->hasFocus());
+      Undo(edit);
+      QCOMPARE(TablesOf(Form->Graph()), states[i - 1]);
+      QVERIFY(ShowsItsTables(*Form));
+    }
+    Undo(Form->Edit1);
+    QCOMPARE(TablesOf(Form->Graph()), states[0]);
+    for (std::size_t i = 1; i < states.size(); ++i) {
+      QLineEdit* edit = edits[i % 2];
+      edit->setFocus();
+      if (i % 2 == 0) {
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      } else {
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+      }
+      QCOMPARE(TablesOf(Form->Graph()), states[i]);
+      QVERIFY(ShowsItsTables(*Form));
+    }
+    QCOMPARE(Form->Edit1->text(), QStringLiteral("15"));
+    QCOMPARE(Form->Edit2->text(), QStringLiteral("89"));
+    QCOMPARE(Boxes->Seen.size(), std::size_t{1});
+  }
+
+  // After a restart Ctrl+Z still brings back the graph before "Очистить";
+  // a history whose graph file someone else changed is dropped.
+  void historySurvivesTheClose() {
+    test::WriteFile(File.toStdString(), SquareFile({{1, 2}, {2, 3}}));
+    StartKeeping();
+    const GraphTables square = TablesOf(Form->Graph());
+    QTest::mouseClick(Form->SpeedButton8, Qt::LeftButton);
+    QVERIFY(Form->close());
+    QVERIFY(Boxes->Seen.empty());
+    const std::string history =
+        HistoryFilePath(DataHome + "/grafwalk", HistoryOwner(File.toStdString()));
+    QVERIFY(std::filesystem::is_regular_file(history));
+    Form.reset();
+
+    StartKeeping();
+    QCOMPARE(TablesOf(Form->Graph()), GraphTables{});
+    Undo(Form->Edit1);
+    QCOMPARE(TablesOf(Form->Graph()), square);
+    QVERIFY(ShowsItsTables(*Form));
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+    QVERIFY(Form->close());
+    Form.reset();
+
+    const std::string theirs = SquareFile({{3, 4}});
+    test::WriteFile(File.toStdString(), theirs);
+    StartKeeping();
+    const GraphTables read = TablesOf(Form->Graph());
+    Undo(Form->Edit1);
+    QCOMPARE(TablesOf(Form->Graph()), read);
+    QTest::keyClick(Form->Edit1, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(TablesOf(Form->Graph()), read);
+    QVERIFY(Form->close());
+    QCOMPARE(test::ReadFile(File.toStdString()), theirs);
+    QVERIFY(Boxes->Seen.empty());
+  }
+
+  // While a run's result is on show, Ctrl+Z first takes the marks off, as
+  // the first click on the picture does.
+  void undoAfterARunFirstTakesItsMarksOff() {
+    test::WriteFile(File.toStdString(), SquareFile({{1, 2}}));
+    StartKeeping();
+    DragPicture(Qt::RightButton, {200, 100}, {200, 200});
+    const GraphTables joined = TablesOf(Form->Graph());
+    QTest::mouseClick(Form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(Form->SpeedButton7, Qt::LeftButton);
+    WaitForBoxes(1);
+    QTRY_VERIFY(!Form->Running() && Form->Image1->isEnabled());
+    QCOMPARE(Form->Search().RunState, TRunState::rsDone);
+    QCOMPARE(Shown(*Form, 100, 100), 0xFF00FFu);
+
+    Activate();
+    Form->Edit1->setFocus();
+    Undo(Form->Edit1);
+    QCOMPARE(Form->Search().RunState, TRunState::rsIdle);
+    QCOMPARE(TablesOf(Form->Graph()), joined);
+    QCOMPARE(Shown(*Form, 100, 100), 0x0000FFu);
+    QVERIFY(ShowsItsTables(*Form));
+    Undo(Form->Edit1);
+    QCOMPARE(Form->Graph().Arc[2], TPair{});
+    QVERIFY(ShowsItsTables(*Form));
   }
 
   void runGoesFromTheButtonToTheMessage() {

@@ -39,7 +39,7 @@ QList<QWidget*> DescribedControls(const TForm1& form) {
 }
 
 QList<QWidget*> PaceControls(const TForm1& form) {
-  return {form.Panel6, form.TrackBar1, form.SpeedButton9, form.SpeedButton10};
+  return {form.Panel6, form.TrackBar1, form.SpeedButton11, form.SpeedButton9, form.SpeedButton10};
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ class PaceTest : public QObject {
 
   void panelSitsBelowTheDescribedForm() {
     Open(PathOfEight());
-    QCOMPARE(Form->size(), QSize(729, 353));
+    QCOMPARE(Form->size(), QSize(729, 421));
     QCOMPARE(Form->Panel6->parentWidget(), Form.get());
     QCOMPARE(Form->Panel6->geometry(), QRect(448, 312, 273, 33));
     QCOMPARE(Form->Panel6->frameShadow(), Form->Panel5->frameShadow());
@@ -125,8 +125,9 @@ class PaceTest : public QObject {
     };
     const Control controls[] = {
         {Form->Label6, "QLabel", {8, 10}, {}},
-        {Form->TrackBar1, "QSlider", {40, 6}, {121, 22}},
-        {Form->Label7, "QLabel", {167, 10}, {}},
+        {Form->TrackBar1, "QSlider", {40, 6}, {94, 22}},
+        {Form->Label7, "QLabel", {140, 10}, {}},
+        {Form->SpeedButton11, "QToolButton", {189, 6}, {22, 22}},
         {Form->SpeedButton9, "QToolButton", {216, 6}, {22, 22}},
         {Form->SpeedButton10, "QToolButton", {243, 6}, {22, 22}},
     };
@@ -147,13 +148,18 @@ class PaceTest : public QObject {
     QVERIFY(!Form->SpeedButton10->isCheckable());
     QCOMPARE(Form->SpeedButton9->toolTip(), QStringLiteral("Пауза (пробел)"));
     QCOMPARE(Form->SpeedButton10->toolTip(), QStringLiteral("Шаг (→)"));
+    QCOMPARE(Form->SpeedButton11->toolTip(), QStringLiteral("Шаг назад (←)"));
+    QVERIFY(!Form->SpeedButton11->isCheckable());
     QVERIFY(!Form->SpeedButton9->icon().isNull());
     QVERIFY(!Form->SpeedButton10->icon().isNull());
+    QVERIFY(!Form->SpeedButton11->icon().isNull());
+    QVERIFY(Form->SpeedButton11->text().isEmpty());
     QVERIFY(Form->SpeedButton9->text().isEmpty());
     // Outside a run the buttons do nothing and the pause is off.
     QVERIFY(!Form->SpeedButton9->isEnabled());
     QVERIFY(!Form->SpeedButton9->isChecked());
     QVERIFY(!Form->SpeedButton10->isEnabled());
+    QVERIFY(!Form->SpeedButton11->isEnabled());
     QVERIFY(Form->TrackBar1->isEnabled());
     for (QWidget* widget : PaceControls(*Form)) {
       QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
@@ -181,7 +187,7 @@ class PaceTest : public QObject {
     for (int position = 8; position >= 0; --position) {
       Form->TrackBar1->setValue(position);
       QCOMPARE(Form->Label7->text(), QString::fromUtf8(labels[position]));
-      QCOMPARE(Form->Label7->pos(), QPoint(167, 10));
+      QCOMPARE(Form->Label7->pos(), QPoint(140, 10));
       QCOMPARE(Form->Label7->size(), Form->Label7->sizeHint());
       QCOMPARE(Form->Pace(), paces[position]);
     }
