@@ -19,8 +19,9 @@ let picture = null;
 // The controls a run makes deaf, from the form's table.
 let runDisabled = [];
 let formEnabled = true;
-// Whether Space and the right arrow belong to the run.
-let runKeys = false;
+// Whether Space and the arrows belong to the run, and Page Up and Page Down
+// to the run and its history.
+let runKeys = { live: false, pages: false };
 // A run's message the core left for the page to show after its call.
 let message = null;
 
@@ -62,10 +63,12 @@ async function showMessages() {
   } while (core._Continue(form));
 }
 
-// A call that may ask a question, through Asyncify.
+// A call that may ask a question, through Asyncify; one that returns 1 has
+// left a message, as a plain call's does.
 function ask(name, ...args) {
-  return later(() => core.ccall(name, null, ['number', ...args.map(() => 'number')],
-                                [form, ...args], { async: true }));
+  return later(() => core.ccall(name, 'number', ['number', ...args.map(() => 'number')],
+                                [form, ...args], { async: true })
+    .then((waiting) => (waiting ? showMessages() : undefined)));
 }
 
 // A file's bytes (null: the browser could not read them) and its name go to
@@ -398,6 +401,7 @@ const clicks = {
   SpeedButton8: () => ask('SpeedButton8Click'),
   SpeedButton9: () => call('SpeedButton9Click', isDown('SpeedButton9') ? 1 : 0),
   SpeedButton10: () => call('SpeedButton10Click'),
+  SpeedButton11: () => call('SpeedButton11Click'),
 };
 
 // Grouped buttons go down when clicked and take the others of their group
@@ -425,19 +429,25 @@ function listenToControls() {
     call('TrackBar1Change', Number(event.target.value));
   });
 
-  // During a run Space and the right arrow belong to the pause and the step;
-  // otherwise they keep their ordinary meaning.
-  document.addEventListener('keydown', (event) => {
-    if (!runKeys || dialog.open) return;
-    if (event.key === ' ') {
-      event.preventDefault();
-      if (event.repeat) return;
+  // During a run Space and the arrows belong to the pause and the steps, and
+  // during a run or its history Page Up and Page Down step too, even over an
+  // edit; otherwise the keys keep their ordinary meaning.
+  const keys = {
+    ' ': ['live', () => {
       setDown('SpeedButton9', !isDown('SpeedButton9'));
       clicks.SpeedButton9();
-    } else if (event.key === 'ArrowRight') {
-      event.preventDefault();
-      clicks.SpeedButton10();
-    }
+    }],
+    ArrowLeft: ['live', clicks.SpeedButton11],
+    ArrowRight: ['live', clicks.SpeedButton10],
+    PageUp: ['pages', clicks.SpeedButton11],
+    PageDown: ['pages', clicks.SpeedButton10],
+  };
+  document.addEventListener('keydown', (event) => {
+    const key = keys[event.key];
+    if (!key || !runKeys[key[0]] || dialog.open) return;
+    event.preventDefault();
+    if (event.repeat && event.key === ' ') return;
+    key[1]();
   });
 }
 
@@ -489,7 +499,7 @@ document.addEventListener('visibilitychange', () => {
 const page = {
   isDown, change, setFormEnabled, setTimer, stopTimer, showPicture, stored, store, download,
   text: (id) => byId(id).value,
-  setRunKeys: (live) => { runKeys = live; },
+  setRunKeys: (live, pages) => { runKeys = { live, pages }; },
   message: (caption, text) => { message = { caption, text }; },
   dialog: (kind, caption, text) => showDialog(kind, caption, text),
 };

@@ -47,8 +47,8 @@ EM_JS(void, PageSetTimer, (int milliseconds), {
 EM_JS(void, PageStopTimer, (), {
   Module.page.stopTimer();
 });
-EM_JS(void, PageSetRunKeys, (int live), {
-  Module.page.setRunKeys(live !== 0);
+EM_JS(void, PageSetRunKeys, (int live, int pages), {
+  Module.page.setRunKeys(live !== 0, pages !== 0);
 });
 // The box left..right-1, top..bottom-1 of the picture, already in the
 // canvas's byte order, changed in pixels (the whole picture's buffer).
@@ -160,17 +160,19 @@ class TWebForm final : private EditBoundary, private FormReader {
 
   // Every press and release the page saw, with whether it was over the
   // picture; the model decides which of them count.
-  void Image1MouseDown(int domButton, int x, int y, int overPicture) {
-    if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
-      Model.MouseDown(*button, x, y, PlaceOf(overPicture), *this);
-    }
+  bool Image1MouseDown(int domButton, int x, int y, int overPicture) {
+    const std::optional<TMouseButton> button = MouseButton(domButton);
+    return button && Carry(Player.OnMouseDown(*button, x, y, PlaceOf(overPicture), *this));
   }
 
-  void Image1MouseUp(int domButton, int x, int y, int overPicture) {
-    if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
-      Model.MouseUp(*button, x, y, PlaceOf(overPicture), *this);
-      KeepGraph(Keeping::AfterChange);
+  bool Image1MouseUp(int domButton, int x, int y, int overPicture) {
+    const std::optional<TMouseButton> button = MouseButton(domButton);
+    if (!button) {
+      return false;
     }
+    const bool message = Carry(Player.OnMouseUp(*button, x, y, PlaceOf(overPicture), *this));
+    KeepGraph(Keeping::AfterChange);
+    return message;
   }
 
   // The work-kind buttons: the enabling rule.
@@ -178,15 +180,17 @@ class TWebForm final : private EditBoundary, private FormReader {
 
   bool SpeedButton7Click() { return Carry(Player.OnStart(*this)); }
 
-  void SpeedButton8Click() {
-    Model.Clear();
-    GrafRefresh();
+  bool SpeedButton8Click() {
+    const bool message = Carry(Player.OnClear());
     KeepGraph(Keeping::AfterChange);
+    return message;
   }
 
   bool SpeedButton9Click(bool down) { return Carry(Player.OnPause(down)); }
 
   bool SpeedButton10Click() { return Carry(Player.OnStep()); }
+
+  bool SpeedButton11Click() { return Carry(Player.OnStepBack()); }
 
   bool Timer1Timer() { return Carry(Player.OnTimer()); }
 
@@ -309,7 +313,7 @@ class TWebForm final : private EditBoundary, private FormReader {
       } else if (const auto* pace = std::get_if<KeepPace>(&action)) {
         Store(kPaceKey, IntToStr(pace->Milliseconds));
       } else if (const auto* keys = std::get_if<SetRunKeys>(&action)) {
-        PageSetRunKeys(keys->Live ? 1 : 0);
+        PageSetRunKeys(keys->Live ? 1 : 0, keys->Pages ? 1 : 0);
       }
     }
     return false;
@@ -471,25 +475,27 @@ EMSCRIPTEN_KEEPALIVE const char* FormTable() {
 // The track bar's last position.
 EMSCRIPTEN_KEEPALIVE int TrackBarMax() { return static_cast<int>(grafwalk::kPaceSteps.size()) - 1; }
 
-EMSCRIPTEN_KEEPALIVE void Image1MouseDown(TWebForm* form, int button, int x, int y, int over) {
-  form->Image1MouseDown(button, x, y, over);
+EMSCRIPTEN_KEEPALIVE int Image1MouseDown(TWebForm* form, int button, int x, int y, int over) {
+  return form->Image1MouseDown(button, x, y, over);
 }
 
-EMSCRIPTEN_KEEPALIVE void Image1MouseUp(TWebForm* form, int button, int x, int y, int over) {
-  form->Image1MouseUp(button, x, y, over);
+EMSCRIPTEN_KEEPALIVE int Image1MouseUp(TWebForm* form, int button, int x, int y, int over) {
+  return form->Image1MouseUp(button, x, y, over);
 }
 
 EMSCRIPTEN_KEEPALIVE void SpeedButton1Click(TWebForm* form) { form->SpeedButton1Click(); }
 
 EMSCRIPTEN_KEEPALIVE int SpeedButton7Click(TWebForm* form) { return form->SpeedButton7Click(); }
 
-EMSCRIPTEN_KEEPALIVE void SpeedButton8Click(TWebForm* form) { form->SpeedButton8Click(); }
+EMSCRIPTEN_KEEPALIVE int SpeedButton8Click(TWebForm* form) { return form->SpeedButton8Click(); }
 
 EMSCRIPTEN_KEEPALIVE int SpeedButton9Click(TWebForm* form, int down) {
   return form->SpeedButton9Click(down != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int SpeedButton10Click(TWebForm* form) { return form->SpeedButton10Click(); }
+
+EMSCRIPTEN_KEEPALIVE int SpeedButton11Click(TWebForm* form) { return form->SpeedButton11Click(); }
 
 EMSCRIPTEN_KEEPALIVE int Timer1Timer(TWebForm* form) { return form->Timer1Timer(); }
 

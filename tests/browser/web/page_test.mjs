@@ -88,16 +88,21 @@ const layout = [
   ['SpeedButton8', 'Panel5', 144, 8, 121, 22],
   ['Panel6', 'Form1', 448, 312, 273, 33],
   ['Label6', 'Panel6', 8, 10],
-  ['TrackBar1', 'Panel6', 40, 6, 121, 22],
-  ['Label7', 'Panel6', 167, 10],
+  ['TrackBar1', 'Panel6', 40, 6, 94, 22],
+  ['Label7', 'Panel6', 140, 10],
+  ['SpeedButton11', 'Panel6', 189, 6, 22, 22],
   ['SpeedButton9', 'Panel6', 216, 6, 22, 22],
   ['SpeedButton10', 'Panel6', 243, 6, 22, 22],
+  ['Panel7', 'Form1', 8, 353, 713, 60],
+  ['Label8', 'Panel7', 8, 6],
+  ['Label9', 'Panel7', 8, 24],
+  ['Label10', 'Panel7', 8, 42],
 ];
 
-test('every control stands at its place and size in the 729 x 353 form', async () => {
+test('every control stands at its place and size in the 729 x 421 form', async () => {
   const view = await openPage(browser, server.url);
   const { page, form } = view;
-  assert.deepEqual([form.width, form.height], [729, 353]);
+  assert.deepEqual([form.width, form.height], [729, 421]);
   const boxes = {};
   for (const [id, parent, left, top, width, height] of layout) {
     const box = await page.locator(`#${id}`).boundingBox();
@@ -204,8 +209,12 @@ test('the form starts as the window does: path search, depth-first, by arc lengt
     ['SpeedButton8', 'Очистить', null, true],
     ['Label6', 'Темп', null, true],
     ['Label7', '5 мс', null, true],
+    ['SpeedButton11', '', null, false],
     ['SpeedButton9', '', false, false],
     ['SpeedButton10', '', null, false],
+    ['Label8', '', null, true],
+    ['Label9', '', null, true],
+    ['Label10', '', null, true],
   ];
   for (const [id, caption, down, enabled] of expected) {
     assert.equal((await page.textContent(`#${id}`)).trim(), caption, `${id}: caption`);
@@ -696,6 +705,38 @@ test('pause holds the run, a step makes exactly one tick, Space and → do the s
     await page.focus('#Edit1');
     await page.keyboard.type('1 2');
     assert.equal(await page.inputValue('#Edit1'), '1 2');
+    assert.deepEqual(view.errors, []);
+    await view.context.close();
+  });
+});
+
+test('after a run the steps go back and forth through its pictures, with the lines beside them',
+     async () => {
+  await withTempDir(async (dir) => {
+    const view = await openPage(browser, server.url);
+    const { page } = view;
+    await openText(page, chain);
+    const frame = await cliFrames(dir, chain, ['--walk', '--depth', '--from', '1']);
+    const ticks = (await readdir(join(dir, 'frames'))).length;
+    await startRun(page, { walk: true, from: '1' });
+    await dialogShown(page);
+    await page.click('#dialog-ok');
+    await dialogClosed(page);
+    const lines = () => page.evaluate(() => ['Label8', 'Label9', 'Label10']
+      .map((id) => document.getElementById(id).textContent));
+    const last = await lines();
+    assert.match(last[0], /^Порядок обхода: 1/);
+    assert.deepEqual([await isEnabled(page, 'SpeedButton11'), await isEnabled(page, 'SpeedButton10')],
+                     [true, false]);
+    await page.click('#SpeedButton11');
+    await expectCanvas(page, await frame(ticks - 1), 'one step back');
+    await page.keyboard.press('PageUp');
+    await expectCanvas(page, await frame(ticks - 2), 'Page Up');
+    assert.notDeepEqual(await lines(), last);
+    await page.keyboard.press('PageDown');
+    await page.click('#SpeedButton10');
+    await expectCanvas(page, await frame(ticks), 'back at the finish');
+    assert.deepEqual(await lines(), last);
     assert.deepEqual(view.errors, []);
     await view.context.close();
   });
