@@ -249,8 +249,10 @@ function change(id, enabled, down, caption, position) {
   if (enabled >= 0) setEnabled(control, enabled === 1);
   if (down >= 0) setDown(id, down === 1);
   if (caption !== null) {
-    control.setAttribute('aria-live', 'polite');
-    control.textContent = caption;
+    // The text node's own data, so that no node is made at every tick.
+    const text = control.firstChild;
+    if (text && text.nodeType === Node.TEXT_NODE && !text.nextSibling) text.data = caption;
+    else control.textContent = caption;
   }
   if (position >= 0) control.value = String(position);
 }

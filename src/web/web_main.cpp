@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,7 +158,12 @@ PointerPlace PlaceOf(int overPicture) {
 
 class TWebForm final : private EditBoundary, private FormReader {
  public:
-  TWebForm() : Rgba(static_cast<std::size_t>(kPictureWidth) * kPictureHeight) { FormCreate(); }
+  TWebForm() : Rgba(static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
+    for (const FormControl& control : FormControls()) {
+      Captions.emplace(control.Name, control.Caption);
+    }
+    FormCreate();
+  }
 
   // Every press and release the page saw, with whether it was over the
   // picture; the model decides which of them count.
@@ -319,14 +326,26 @@ class TWebForm final : private EditBoundary, private FormReader {
     return false;
   }
 
-  static void Apply(const ControlChange& change) {
+  // A caption the control already shows is not sent again: the run's lines
+  // are given at every tick, and most ticks leave most of them as they were.
+  void Apply(const ControlChange& change) {
+    const char* caption = nullptr;
+    if (change.Caption) {
+      std::string& shown = Captions[std::string(change.Name)];
+      if (shown != *change.Caption) {
+        shown = *change.Caption;
+        caption = shown.c_str();
+      }
+    }
+    if (!change.Enabled && !change.Down && caption == nullptr && !change.Position) {
+      return;
+    }
     const std::string name = NameText(change.Name);
-    PageChange(name.c_str(), Flag(change.Enabled), Flag(change.Down),
-               change.Caption ? change.Caption->c_str() : nullptr,
+    PageChange(name.c_str(), Flag(change.Enabled), Flag(change.Down), caption,
                change.Position.value_or(-1));
   }
 
-  static void Apply(const std::vector<ControlChange>& changes) {
+  void Apply(const std::vector<ControlChange>& changes) {
     for (const ControlChange& change : changes) {
       Apply(change);
     }
@@ -432,6 +451,8 @@ class TWebForm final : private EditBoundary, private FormReader {
 
   GrafModel Model;
   RunPlayer Player{Model};
+  // The captions this host has put on the page, by control.
+  std::map<std::string, std::string, std::less<>> Captions;
   // What is left of the player's steps after a message the page shows.
   std::deque<HostAction> Waiting;
   // The picture in the canvas's byte order; only changed boxes are kept up
