@@ -231,7 +231,7 @@ class TWebForm final : private EditBoundary, private FormReader {
     if (!changed) {
       Model.Kept(current);
     }
-    GrafRefresh();
+    Carry(Player.OnLoad());
     KeepGraph(Keeping::Asked);
   }
 

@@ -316,9 +316,14 @@ test('a file opened after a run starts afresh, without the run\'s marks', async 
     await dialogShown(page);
     await page.click('#dialog-ok');
     await dialogClosed(page);
+    assert.ok(await isEnabled(page, 'SpeedButton11'), 'the run can be stepped back');
     const other = graphFile([[60, 60], [300, 200]], [[1, 2]]);
     await openText(page, other);
     await expectCanvas(page, await cliPicture(dir, other, ['--picture-only']), 'opened');
+    assert.deepEqual(await page.evaluate(() => ['Label8', 'Label9', 'Label10']
+      .map((id) => document.getElementById(id).textContent)), ['', '', ''], 'no lines left');
+    assert.deepEqual([await isEnabled(page, 'SpeedButton11'), await isEnabled(page, 'SpeedButton10')],
+                     [false, false], 'nothing to step through');
     await view.context.close();
   });
 });
