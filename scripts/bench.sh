@@ -3,13 +3,14 @@
 # the core's benchmark (five repetitions, with the picture and the mean tick of
 # the densest run as ratios to a warm memset of the picture's bitmap), the
 # window's start against a bare Qt window (bench/window_start.sh), five runs of
-# the real window in a private X server (bench/window_bench.sh), then
+# the real window in a private X server (bench/window_bench.sh),
 # grafwalk-cli's process time against a program that only reads the graph file
-# (bench/cli_bench.sh).
+# (bench/cli_bench.sh), then the web page in headless chromium against its
+# reference pages (bench/web_bench.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-grafwalk_install_deps build run test e2e
+grafwalk_install_deps build run test e2e browser web
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGRAFWALK_BENCH=ON -DGRAFWALK_TESTS=OFF \
   -DGRAFWALK_QT=ON >/dev/null
 cmake --build build-bench -j "$(grafwalk_jobs)" --target tick_bench grafwalk grafwalk-cli \
@@ -22,3 +23,7 @@ echo
 bash bench/window_bench.sh build-bench/src/ui/grafwalk 5
 echo
 bash bench/cli_bench.sh build-bench
+echo
+./scripts/web.sh >/dev/null
+grafwalk_install_browser_modules
+node bench/web_bench.mjs build-web/site 5

@@ -138,6 +138,12 @@ PlayerStep RunPlayer::OnClear() {
   return step;
 }
 
+PlayerStep RunPlayer::OnLoad() {
+  PlayerStep step;
+  Moved(step);
+  return step;
+}
+
 PlayerStep RunPlayer::OnUndo() { return StepGraph(&GrafModel::Undo); }
 
 PlayerStep RunPlayer::OnRedo() { return StepGraph(&GrafModel::Redo); }

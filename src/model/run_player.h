@@ -100,6 +100,9 @@ class RunPlayer {
   PlayerStep OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
                        EditBoundary& boundary);
   PlayerStep OnClear();
+  // Another graph has been loaded in place of this one: its picture, and the
+  // lines and the pace panel without a history.
+  PlayerStep OnLoad();
   // Ctrl+Z and its redo keys: the model's undo and redo, whose change to the
   // graph or its marks also ends the history.
   PlayerStep OnUndo();

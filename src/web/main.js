@@ -1,39 +1,80 @@
-// The page around grafwalk's core: it passes the person's actions on to the
-// core and shows what the core asks for. What an action means, the core
-// decides; this script knows controls, timers, dialogs and storage only.
+// The page around grafwalk's core: it builds the form from the core's table,
+// passes the person's actions on to the core and carries out what the core
+// asks for. What an action means, the core decides; this script knows
+// controls, timers, dialogs and storage only.
 import createGrafwalk from './grafwalk.js';
 
 const byId = (id) => document.getElementById(id);
 
-const image = byId('Image1');
-const picture = image.getContext('2d');
 const dialog = byId('dialog');
 const openFile = byId('open-file');
-
-// The controls that a run makes deaf; Panel6 stays usable during a run.
-const described = ['Image1', 'Panel1', 'Panel2', 'Panel3', 'Panel4', 'Panel5'];
 
 const Answer = { Ok: 0, Yes: 1, No: 2 };
 const DialogKind = { Message: 0, Question: 1, Error: 2, Caution: 3 };
 
 let core = null;
 let form = 0;
+let image = null;
+let picture = null;
+// The controls a run makes deaf, from the form's table.
+let runDisabled = [];
 let formEnabled = true;
-// Calls into the core run one at a time: one that waits for a dialog holds
-// back everything after it, as a modal box holds back the window's events.
+// Whether Space and the arrows belong to the run, and Page Up and Page Down
+// to the run and its history.
+let runKeys = { live: false, pages: false };
+// A run's message the core left for the page to show after its call.
+let message = null;
+
+// ---- Calls into the core ---------------------------------------------------
+
+// Calls run one at a time: one that waits for a box holds back everything
+// after it, as a modal box holds back the window's events. `busy` counts the
+// calls still in that line.
+let busy = 0;
 let pending = Promise.resolve();
 
-function call(name, ...args) {
-  const run = () => core.ccall(name, null, ['number', ...args.map(() => 'number')],
-                               [form, ...args], { async: true });
-  pending = pending.then(run).catch(showFailure);
+function later(work) {
+  busy += 1;
+  pending = pending.then(work).catch(showFailure).finally(() => { busy -= 1; });
   return pending;
+}
+
+// A call that asks nothing: made at once, unless a box is open, and then
+// after it. One that left a message shows it, and then the rest of the step.
+function call(name, ...args) {
+  if (busy) return later(() => plainCall(name, args));
+  try {
+    if (core[`_${name}`](form, ...args)) return later(showMessages);
+  } catch (error) {
+    showFailure(error);
+  }
+  return pending;
+}
+
+function plainCall(name, args) {
+  return core[`_${name}`](form, ...args) ? showMessages() : undefined;
+}
+
+async function showMessages() {
+  do {
+    const { caption, text } = message;
+    message = null;
+    await showDialog(DialogKind.Message, caption, text);
+  } while (core._Continue(form));
+}
+
+// A call that may ask a question, through Asyncify; one that returns 1 has
+// left a message, as a plain call's does.
+function ask(name, ...args) {
+  return later(() => core.ccall(name, 'number', ['number', ...args.map(() => 'number')],
+                                [form, ...args], { async: true })
+    .then((waiting) => (waiting ? showMessages() : undefined)));
 }
 
 // A file's bytes (null: the browser could not read them) and its name go to
 // the core in memory of their own, which the core frees.
-function callWithFile(name, bytes, fileName) {
-  const run = () => {
+function askWithFile(name, bytes, fileName) {
+  return later(() => {
     const size = core.lengthBytesUTF8(fileName) + 1;
     const nameCopy = core._malloc(size);
     core.stringToUTF8(fileName, nameCopy, size);
@@ -45,9 +86,7 @@ function callWithFile(name, bytes, fileName) {
     return core.ccall(name, null, ['number', 'number', 'number', 'number'],
                       [form, copy, bytes === null ? -1 : bytes.length, nameCopy],
                       { async: true });
-  };
-  pending = pending.then(run).catch(showFailure);
-  return pending;
+  });
 }
 
 let failed = false;
@@ -58,52 +97,71 @@ function showFailure(error) {
   showDialog(DialogKind.Error, 'grafwalk', String(error && error.message || error));
 }
 
-// ---- What the core asks of the page ---------------------------------------
+// ---- The form, from the core's table -----------------------------------------
 
-// The run's timer: ticks every `interval` ms until stopped. The next wait
-// starts when a tick is over, so a tick that shows a message is never
-// overtaken by the next one.
-const timer = { on: false, interval: 0, handle: 0, ticking: false };
-
-function scheduleTick() {
-  timer.handle = setTimeout(onTimer, timer.interval);
-}
-
-async function onTimer() {
-  timer.handle = 0;
-  timer.ticking = true;
-  await call('Timer1Timer');
-  timer.ticking = false;
-  if (timer.on && !timer.handle) scheduleTick();
-}
-
-function setTimer(interval) {
-  const changed = interval !== timer.interval;
-  timer.interval = interval;
-  if (!timer.on) {
-    timer.on = true;
-    if (!timer.ticking) scheduleTick();
-  } else if (changed && timer.handle) {
-    // A new spacing starts the wait again, as a running timer does.
-    clearTimeout(timer.handle);
-    scheduleTick();
+function button(control, className) {
+  const element = document.createElement('button');
+  element.type = 'button';
+  element.className = className;
+  if (control.group !== 0) element.dataset.group = String(control.group);
+  if (control.group !== 0 || control.toggles) {
+    element.setAttribute('aria-pressed', control.down ? 'true' : 'false');
   }
+  return element;
 }
 
-function stopTimer() {
-  timer.on = false;
-  clearTimeout(timer.handle);
-  timer.handle = 0;
-}
+const makers = {
+  picture: (control) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = control.width;
+    canvas.height = control.height;
+    return canvas;
+  },
+  panel: () => {
+    const panel = document.createElement('div');
+    panel.className = 'panel';
+    return panel;
+  },
+  label: (control) => {
+    const label = document.createElement('span');
+    label.className = 'label';
+    label.textContent = control.caption;
+    return label;
+  },
+  'speed-button': (control) => {
+    const element = button(control, 'speed');
+    element.textContent = control.caption;
+    return element;
+  },
+  edit: (control) => {
+    const edit = document.createElement('input');
+    edit.className = 'edit';
+    edit.type = 'text';
+    edit.value = control.caption;
+    edit.autocomplete = 'off';
+    edit.spellcheck = false;
+    return edit;
+  },
+  'track-bar': () => {
+    const slider = document.createElement('input');
+    slider.type = 'range';
+    slider.min = '0';
+    slider.max = String(core._TrackBarMax());
+    slider.step = '1';
+    slider.value = '0';
+    return slider;
+  },
+  'icon-button': (control) => {
+    const element = button(control, 'speed tool');
+    element.title = control.tip;
+    element.setAttribute('aria-label', control.tip);
+    // The drawing is the style sheet's, by the table's icon name.
+    element.dataset.icon = control.icon;
+    return element;
+  },
+};
 
-function setFormEnabled(enabled) {
-  formEnabled = enabled;
-  for (const id of described) byId(id).inert = !enabled;
-  byId('open').disabled = !enabled;
-}
-
-function setEnabled(id, enabled) {
-  const control = byId(id);
+function setEnabled(control, enabled) {
   if ('disabled' in control) {
     control.disabled = !enabled;
   } else if (enabled) {
@@ -113,16 +171,104 @@ function setEnabled(id, enabled) {
   }
 }
 
+// Each control at its place within its parent; a label without a size takes
+// its caption's.
+function buildForm(table) {
+  const root = byId('Form1');
+  root.style.width = `${table.window.width}px`;
+  root.style.height = `${table.window.height}px`;
+  document.body.style.width = `${table.window.width}px`;
+  const viewport = document.createElement('meta');
+  viewport.name = 'viewport';
+  viewport.content = `width=${table.window.width + 32}`;
+  document.head.append(viewport);
+  const labels = [];
+  for (const control of table.controls) {
+    const element = makers[control.kind](control);
+    element.id = control.name;
+    element.style.left = `${control.left}px`;
+    element.style.top = `${control.top}px`;
+    if (control.width > 0) element.style.width = `${control.width}px`;
+    if (control.height > 0) element.style.height = `${control.height}px`;
+    setEnabled(element, control.enabled);
+    // What an edit or the slider holds is named by the label over it, or
+    // else by the one just before it.
+    if (control.kind === 'label') {
+      labels.push(control);
+    } else if (control.kind === 'edit' || control.kind === 'track-bar') {
+      const siblings = labels.filter((label) => label.parent === control.parent);
+      const over = siblings.find((label) => label.left === control.left) ?? siblings.at(-1);
+      if (over) element.setAttribute('aria-labelledby', over.name);
+    }
+    (control.parent ? byId(control.parent) : root).append(element);
+  }
+  runDisabled = table.controls.filter((control) => control.runDisables)
+    .map((control) => byId(control.name));
+  image = byId('Image1');
+  picture = image.getContext('2d');
+}
+
+// ---- What the core asks of the page ---------------------------------------
+
+// The run's timer: ticks every `interval` ms until stopped. A new spacing
+// starts the wait again, the same one changes nothing. A tick that comes
+// while a box waits for its answer is not made.
+const timer = { handle: 0, interval: 0 };
+
+function setTimer(interval) {
+  if (timer.handle && interval === timer.interval) return;
+  clearInterval(timer.handle);
+  timer.interval = interval;
+  timer.handle = setInterval(onTimer, interval);
+}
+
+function stopTimer() {
+  clearInterval(timer.handle);
+  timer.handle = 0;
+}
+
+function onTimer() {
+  if (!busy) call('Timer1Timer');
+}
+
+function setFormEnabled(enabled) {
+  formEnabled = enabled;
+  for (const control of runDisabled) control.inert = !enabled;
+  byId('open').disabled = !enabled;
+}
+
 const isDown = (id) => byId(id).getAttribute('aria-pressed') === 'true';
 
 function setDown(id, down) {
   byId(id).setAttribute('aria-pressed', down ? 'true' : 'false');
 }
 
-// The core's bitmap, already in the canvas's byte order.
-function showPicture(pixels, width, height) {
-  const bytes = new Uint8ClampedArray(core.HEAPU8.buffer, pixels, width * height * 4);
-  picture.putImageData(new ImageData(bytes, width, height), 0, 0);
+// One control's change; -1 or null leaves that part as it is.
+function change(id, enabled, down, caption, position) {
+  const control = byId(id);
+  if (enabled >= 0) setEnabled(control, enabled === 1);
+  if (down >= 0) setDown(id, down === 1);
+  if (caption !== null) {
+    // The text node's own data, so that no node is made at every tick.
+    const text = control.firstChild;
+    if (text && text.nodeType === Node.TEXT_NODE && !text.nextSibling) text.data = caption;
+    else control.textContent = caption;
+  }
+  if (position >= 0) control.value = String(position);
+}
+
+// The core's picture, already in the canvas's byte order; only the box
+// that changed is put on the canvas. The view of the core's memory is made
+// again only when that memory has grown.
+let shown = null;
+
+function showPicture(pixels, width, height, left, top, boxWidth, boxHeight) {
+  const buffer = core.HEAPU8.buffer;
+  if (!shown || shown.buffer !== buffer || shown.pixels !== pixels) {
+    const bytes = new Uint8ClampedArray(buffer, pixels, width * height * 4);
+    shown = { buffer, pixels, image: new ImageData(bytes, width, height) };
+  }
+  picture.putImageData(shown.image, 0, 0, left, top, boxWidth, boxHeight);
 }
 
 // localStorage holds text: each byte is kept as the character of the same
@@ -212,109 +358,100 @@ function showDialog(kind, caption, text) {
 
 // ---- The person's actions --------------------------------------------------
 
-// DOM button numbers: 0 left, 1 middle, 2 right.
-let leftHeld = false;
-
-function pictureMouse(event, name) {
+// Every press and release anywhere on the page goes to the core with its
+// point in the picture's coordinates and whether it was over the picture;
+// the core decides which of them count. While a box is open the page takes
+// no mouse, as a modal box holds the window's.
+function placeOf(event) {
   const box = image.getBoundingClientRect();
   const x = Math.floor(event.clientX - box.left);
   const y = Math.floor(event.clientY - box.top);
-  return { name, x, y, inside: x >= 0 && y >= 0 && x < image.width && y < image.height };
+  const over = event.target === image && x >= 0 && y >= 0 && x < image.width && y < image.height;
+  return { x, y, over };
 }
 
-function press(event, button) {
-  if (!formEnabled || dialog.open) return;
-  const at = pictureMouse(event, 'Image1MouseDown');
-  if (!at.inside) return;
-  if (button === 0) {
-    leftHeld = true;
-    image.setPointerCapture(event.pointerId);
-  }
-  call(at.name, button, at.x, at.y);
+function mouse(name, event) {
+  if (!core || dialog.open || event.button < 0 || event.button > 2) return;
+  if (event.pointerType !== 'mouse' && !event.isPrimary) return;
+  const at = placeOf(event);
+  if (at.over && event.pointerType !== 'mouse') event.preventDefault();
+  ask(name, event.button, at.x, at.y, at.over ? 1 : 0);
 }
-
-function release(event, button) {
-  const at = pictureMouse(event, 'Image1MouseUp');
-  if (button === 0) {
-    // The picture holds the mouse from a left press to its release, which
-    // counts wherever it happens.
-    if (!leftHeld) return;
-    leftHeld = false;
-  } else if (!at.inside) {
-    return;
-  }
-  if (!formEnabled || dialog.open) return;
-  call(at.name, button, at.x, at.y);
-}
-
-image.addEventListener('pointerdown', (event) => {
-  if (event.pointerType !== 'mouse') {
-    if (!event.isPrimary) return;
-    event.preventDefault();
-  }
-  press(event, event.button);
-});
-
-// A second button pressed or let go while one is held comes as a move.
-image.addEventListener('pointermove', (event) => {
-  if (event.button < 0) return;
-  if (event.buttons & buttonBit(event.button)) {
-    press(event, event.button);
-  } else {
-    release(event, event.button);
-  }
-});
-
-image.addEventListener('pointerup', (event) => release(event, event.button));
-image.addEventListener('pointercancel', () => { leftHeld = false; });
-image.addEventListener('lostpointercapture', () => {
-  // A capture lost without a release (the window lost the mouse) ends the drag
-  // as a release would not: nothing more is reported.
-  leftHeld = false;
-});
-image.addEventListener('contextmenu', (event) => event.preventDefault());
-// Middle-click autoscroll would swallow the middle button's release.
-image.addEventListener('mousedown', (event) => { if (event.button === 1) event.preventDefault(); });
 
 function buttonBit(button) {
   return button === 0 ? 1 : button === 1 ? 4 : button === 2 ? 2 : 1 << button;
 }
 
-// Grouped speed buttons go down when clicked and take their partner up, the
-// pause button toggles; the core hears of the click afterwards.
-for (const button of document.querySelectorAll('.speed')) {
-  const number = Number(button.id.replace('SpeedButton', ''));
-  // Speed buttons never take the keyboard focus.
-  button.tabIndex = -1;
-  button.addEventListener('mousedown', (event) => event.preventDefault());
-  button.addEventListener('click', () => {
-    if (dialog.open) return;
-    const group = button.dataset.group;
-    if (group) {
-      for (const other of document.querySelectorAll(`.speed[data-group="${group}"]`)) {
-        setDown(other.id, other === button);
-      }
-    } else if (button.hasAttribute('aria-pressed')) {
-      setDown(button.id, !isDown(button.id));
-    }
-    call('SpeedButtonClick', number);
+function listenToMouse() {
+  addEventListener('pointerdown', (event) => mouse('Image1MouseDown', event));
+  addEventListener('pointerup', (event) => mouse('Image1MouseUp', event));
+  // A second button pressed or let go while one is held comes as a move.
+  addEventListener('pointermove', (event) => {
+    if (event.button < 0) return;
+    mouse(event.buttons & buttonBit(event.button) ? 'Image1MouseDown' : 'Image1MouseUp', event);
   });
+  image.addEventListener('contextmenu', (event) => event.preventDefault());
+  // Middle-click autoscroll would swallow the middle button's release.
+  image.addEventListener('mousedown', (event) => { if (event.button === 1) event.preventDefault(); });
 }
 
-byId('TrackBar1').addEventListener('input', (event) => {
-  call('TrackBar1Change', Number(event.target.value));
-});
+// What each button's click means is the core's; the page only says which.
+const clicks = {
+  SpeedButton1: () => call('SpeedButton1Click'),
+  SpeedButton2: () => call('SpeedButton1Click'),
+  SpeedButton7: () => call('SpeedButton7Click'),
+  SpeedButton8: () => ask('SpeedButton8Click'),
+  SpeedButton9: () => call('SpeedButton9Click', isDown('SpeedButton9') ? 1 : 0),
+  SpeedButton10: () => call('SpeedButton10Click'),
+  SpeedButton11: () => call('SpeedButton11Click'),
+};
 
-// During a run Space and the right arrow belong to the pause and the step;
-// otherwise they keep their ordinary meaning.
-const Keys = { ' ': 1, ArrowRight: 2 };
-document.addEventListener('keydown', (event) => {
-  const key = Keys[event.key];
-  if (!key || !core || dialog.open || event.repeat && key === 1) return;
-  if (!core._WantsKey(form, key)) return;
-  event.preventDefault();
-  call('KeyDown', key);
-});
+// Grouped buttons go down when clicked and take the others of their group
+// up, a toggling one goes down and up; the core hears of the click after.
+function listenToControls() {
+  for (const button of document.querySelectorAll('#Form1 button')) {
+    // Speed buttons never take the keyboard focus.
+    button.tabIndex = -1;
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+    button.addEventListener('click', () => {
+      if (dialog.open) return;
+      const group = button.dataset.group;
+      if (group) {
+        for (const other of document.querySelectorAll(`#Form1 [data-group="${group}"]`)) {
+          setDown(other.id, other === button);
+        }
+      } else if (button.hasAttribute('aria-pressed')) {
+        setDown(button.id, !isDown(button.id));
+      }
+      clicks[button.id]?.();
+    });
+  }
+
+  byId('TrackBar1').addEventListener('input', (event) => {
+    call('TrackBar1Change', Number(event.target.value));
+  });
+
+  // During a run Space and the arrows belong to the pause and the steps, and
+  // during a run or its history Page Up and Page Down step too, even over an
+  // edit; otherwise the keys keep their ordinary meaning.
+  const keys = {
+    ' ': ['live', () => {
+      setDown('SpeedButton9', !isDown('SpeedButton9'));
+      clicks.SpeedButton9();
+    }],
+    ArrowLeft: ['live', clicks.SpeedButton11],
+    ArrowRight: ['live', clicks.SpeedButton10],
+    PageUp: ['pages', clicks.SpeedButton11],
+    PageDown: ['pages', clicks.SpeedButton10],
+  };
+  document.addEventListener('keydown', (event) => {
+    const key = keys[event.key];
+    if (!key || !runKeys[key[0]] || dialog.open) return;
+    event.preventDefault();
+    if (event.repeat && event.key === ' ') return;
+    key[1]();
+  });
+}
 
 // The file's bytes as they are, no more of them than the core reads, so
 // that a larger file is told as such without being read whole.
@@ -326,16 +463,16 @@ async function openBytes(file) {
   } catch (error) {
     console.error(error);
   }
-  if (formEnabled) callWithFile('OpenFile', bytes, file.name);
+  if (formEnabled) askWithFile('OpenFile', bytes, file.name);
 }
 
 byId('open').addEventListener('click', () => openFile.click());
 openFile.addEventListener('change', () => {
   const [file] = openFile.files;
   openFile.value = '';
-  if (file) openBytes(file);
+  if (file && core) openBytes(file);
 });
-byId('save').addEventListener('click', () => call('SaveClick'));
+byId('save').addEventListener('click', () => ask('SaveClick'));
 
 document.addEventListener('dragover', (event) => {
   event.preventDefault();
@@ -344,7 +481,7 @@ document.addEventListener('dragover', (event) => {
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   const file = [...event.dataTransfer.files].find((f) => /\.ini$/i.test(f.name));
-  if (file && !dialog.open) openBytes(file);
+  if (file && core && !dialog.open) openBytes(file);
 });
 
 // Every change is kept as it is made; the page being hidden tries once more
@@ -362,20 +499,21 @@ document.addEventListener('visibilitychange', () => {
 // ---- Start -----------------------------------------------------------------
 
 const page = {
-  isDown, setDown, setEnabled, setFormEnabled, setTimer, stopTimer, showPicture,
-  stored, store, download,
+  isDown, change, setFormEnabled, setTimer, stopTimer, showPicture, stored, store, download,
   text: (id) => byId(id).value,
-  setText: (id, text) => { byId(id).textContent = text; },
-  setTrackPosition: (position) => { byId('TrackBar1').value = String(position); },
+  setRunKeys: (live, pages) => { runKeys = { live, pages }; },
+  message: (caption, text) => { message = { caption, text }; },
   dialog: (kind, caption, text) => showDialog(kind, caption, text),
 };
 
 createGrafwalk({ page }).then((module) => {
   core = module;
+  buildForm(JSON.parse(core.UTF8ToString(core._FormTable())));
   form = core._FormCreate();
-  byId('Form1').inert = false;
+  listenToMouse();
+  listenToControls();
   byId('open').disabled = false;
   byId('save').disabled = false;
   document.documentElement.dataset.ready = 'true';
-  call('FormShow');
+  ask('FormShow');
 }, showFailure);

@@ -1,24 +1,29 @@
-// The page's host over the model, as the window is the desktop's: it owns the
-// run's timer, the form's enabled state, the pace, the messages and the graph
-// file kept in the browser. The page's script (main.js) hands it the person's
-// actions and shows what it asks for.
+// The page's host over the model, as the window is the desktop's: it carries
+// out what the run's player asks (the timer, the form, the picture, the
+// messages, the pace) and keeps the graph file in the browser. The page's
+// script (main.js) hands it the person's actions and shows what it asks for.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "model/form_table.h"
 #include "model/graf_model.h"
+#include "model/run_pace.h"
+#include "model/run_player.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
 #include "platform/int_conv.h"
-#include "model/run_pace.h"
-#include "model/run_player.h"
 
 // What the page offers, through the object main.js passes in as Module.page.
 // Texts cross as UTF-8; a text coming back from the page is malloc'ed for the
@@ -27,20 +32,13 @@
 EM_JS(int, PageIsDown, (const char* id), {
   return Module.page.isDown(UTF8ToString(id)) ? 1 : 0;
 });
-EM_JS(void, PageSetDown, (const char* id, int down), {
-  Module.page.setDown(UTF8ToString(id), down !== 0);
-});
-EM_JS(void, PageSetEnabled, (const char* id, int enabled), {
-  Module.page.setEnabled(UTF8ToString(id), enabled !== 0);
-});
 EM_JS(char*, PageText, (const char* id), {
   return allocateUTF8(Module.page.text(UTF8ToString(id)));
 });
-EM_JS(void, PageSetText, (const char* id, const char* text), {
-  Module.page.setText(UTF8ToString(id), UTF8ToString(text));
-});
-EM_JS(void, PageSetTrackPosition, (int position), {
-  Module.page.setTrackPosition(position);
+// One control's change; -1 (or a null caption) leaves that part as it is.
+EM_JS(void, PageChange, (const char* id, int enabled, int down, const char* caption, int position), {
+  Module.page.change(UTF8ToString(id), enabled, down, caption ? UTF8ToString(caption) : null,
+                     position);
 });
 EM_JS(void, PageSetFormEnabled, (int enabled), {
   Module.page.setFormEnabled(enabled !== 0);
@@ -51,8 +49,19 @@ EM_JS(void, PageSetTimer, (int milliseconds), {
 EM_JS(void, PageStopTimer, (), {
   Module.page.stopTimer();
 });
-EM_JS(void, PageShowPicture, (const void* pixels, int width, int height), {
-  Module.page.showPicture(pixels, width, height);
+EM_JS(void, PageSetRunKeys, (int live, int pages), {
+  Module.page.setRunKeys(live !== 0, pages !== 0);
+});
+// The box left..right-1, top..bottom-1 of the picture, already in the
+// canvas's byte order, changed in pixels (the whole picture's buffer).
+EM_JS(void, PageShowPicture, (const void* pixels, int width, int height, int left, int top,
+                              int right, int bottom), {
+  Module.page.showPicture(pixels, width, height, left, top, right - left, bottom - top);
+});
+// A run's message: the page shows it once the call has returned and calls
+// Continue when it is closed.
+EM_JS(void, PageMessage, (const char* caption, const char* text), {
+  Module.page.message(UTF8ToString(caption), UTF8ToString(text));
 });
 EM_JS(char*, PageStored, (const char* key, int* size), {
   const bytes = Module.page.stored(UTF8ToString(key));
@@ -69,8 +78,9 @@ EM_JS(void, PageDownload, (const char* name, const char* bytes, int size), {
   Module.page.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
 });
 // The one call that waits: the modal box resolves when it is closed, and
-// Asyncify keeps the C++ caller's stack until then, so the questions of the
-// editing code and the message of the run stay plain synchronous calls.
+// Asyncify keeps the C++ caller's stack until then, so that the questions of
+// the editing code and the graph's storage stay plain synchronous calls. The
+// run never comes here: its ticks are plain calls.
 EM_ASYNC_JS(int, PageDialog, (int kind, const char* caption, const char* text), {
   return await Module.page.dialog(kind, UTF8ToString(caption), UTF8ToString(text));
 });
@@ -89,12 +99,10 @@ constexpr const char* kApplicationName = "grafwalk";
 constexpr const char* kStoredUnreadable = "Unable to read the stored graph";
 constexpr const char* kNotKept =
     "Unable to keep the graph in the browser; \"Сохранить…\" still downloads it";
-constexpr const char* kChangedElsewhere = "Файл изменён другой программой. Перезаписать?";
 
 // A caution is a question whose default is Нет.
 enum class DialogKind { Message = 0, Question = 1, Error = 2, Caution = 3 };
 enum class DialogAnswer { Ok = 0, Yes = 1, No = 2 };
-enum class PageKey { Space = 1, ArrowRight = 2 };
 
 // Takes over a text the page allocated.
 std::optional<std::string> Adopt(char* text) {
@@ -116,8 +124,6 @@ std::optional<std::string> AdoptBytes(char* bytes, int size) {
   return copy;
 }
 
-std::string EditText(const char* id) { return Adopt(PageText(id)).value_or(std::string()); }
-
 std::optional<std::string> Stored(const char* key) {
   int size = 0;
   char* bytes = PageStored(key, &size);
@@ -128,7 +134,10 @@ bool Store(const char* key, const std::string& bytes) {
   return PageStore(key, bytes.data(), static_cast<int>(bytes.size())) != 0;
 }
 
-bool IsDown(const char* id) { return PageIsDown(id) != 0; }
+// A name from the form's table, which lives for the whole program.
+std::string NameText(std::string_view name) { return std::string(name); }
+
+int Flag(const std::optional<bool>& value) { return value ? (*value ? 1 : 0) : -1; }
 
 std::optional<TMouseButton> MouseButton(int domButton) {
   switch (domButton) {
@@ -143,79 +152,60 @@ std::optional<TMouseButton> MouseButton(int domButton) {
   }
 }
 
-class TWebForm final : private EditBoundary {
+PointerPlace PlaceOf(int overPicture) {
+  return overPicture != 0 ? PointerPlace::OverPicture : PointerPlace::Outside;
+}
+
+class TWebForm final : private EditBoundary, private FormReader {
  public:
-  TWebForm() : Rgba(static_cast<std::size_t>(kPictureWidth) * kPictureHeight) { FormCreate(); }
-
-  void Image1MouseDown(int domButton, int x, int y) {
-    if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
-      Model.MouseDown(*button, x, y, PointerPlace::OverPicture, *this);
+  TWebForm() : Rgba(static_cast<std::size_t>(kPictureWidth) * kPictureHeight) {
+    for (const FormControl& control : FormControls()) {
+      Captions.emplace(control.Name, control.Caption);
     }
+    FormCreate();
   }
 
-  void Image1MouseUp(int domButton, int x, int y) {
-    if (const std::optional<TMouseButton> button = MouseButton(domButton)) {
-      Model.MouseUp(*button, x, y, PointerPlace::OverPicture, *this);
-      KeepGraph(Keeping::AfterChange);
-    }
+  // Every press and release the page saw, with whether it was over the
+  // picture; the model decides which of them count.
+  bool Image1MouseDown(int domButton, int x, int y, int overPicture) {
+    const std::optional<TMouseButton> button = MouseButton(domButton);
+    return button && Carry(Player.OnMouseDown(*button, x, y, PlaceOf(overPicture), *this));
   }
 
-  void SpeedButtonClick(int number) {
-    switch (number) {
-      case 1:
-      case 2:
-        SpeedButton1Click();
-        break;
-      case 7:
-        SpeedButton7Click();
-        break;
-      case 8:
-        SpeedButton8Click();
-        break;
-      case 9:
-        SpeedButton9Click();
-        break;
-      case 10:
-        SpeedButton10Click();
-        break;
-      default:
-        break;
-    }
-  }
-
-  void Timer1Timer() {
-    if (!Model.Running()) {
-      StopTimer();
-      return;
-    }
-    Tick();
-  }
-
-  void TrackBar1Change(int position) {
-    PacePosition = std::clamp(position, 0, static_cast<int>(kPaceSteps.size()) - 1);
-    PageSetText("Label7", PaceLabel(PacePosition).c_str());
-    Store(kPaceKey, IntToStr(Pace()));
-    SyncTimer();
-  }
-
-  bool WantsKey(PageKey key) const {
-    if (!Model.Running()) {
+  bool Image1MouseUp(int domButton, int x, int y, int overPicture) {
+    const std::optional<TMouseButton> button = MouseButton(domButton);
+    if (!button) {
       return false;
     }
-    return key == PageKey::Space || Paused();
+    const bool message = Carry(Player.OnMouseUp(*button, x, y, PlaceOf(overPicture), *this));
+    KeepGraph(Keeping::AfterChange);
+    return message;
   }
 
-  void KeyDown(PageKey key) {
-    if (!WantsKey(key)) {
-      return;
-    }
-    if (key == PageKey::Space) {
-      PageSetDown("SpeedButton9", Paused() ? 0 : 1);
-      SpeedButton9Click();
-    } else {
-      SpeedButton10Click();
-    }
+  // The work-kind buttons: the enabling rule.
+  void SpeedButton1Click() { Apply(EnablingRule(*this)); }
+
+  bool SpeedButton7Click() { return Carry(Player.OnStart(*this)); }
+
+  bool SpeedButton8Click() {
+    const bool message = Carry(Player.OnClear());
+    KeepGraph(Keeping::AfterChange);
+    return message;
   }
+
+  bool SpeedButton9Click(bool down) { return Carry(Player.OnPause(down)); }
+
+  bool SpeedButton10Click() { return Carry(Player.OnStep()); }
+
+  bool SpeedButton11Click() { return Carry(Player.OnStepBack()); }
+
+  bool Timer1Timer() { return Carry(Player.OnTimer()); }
+
+  bool TrackBar1Change(int position) { return Carry(Player.OnPace(position)); }
+
+  // The rest of a step whose message the page has just closed; true when it
+  // shows another.
+  bool Continue() { return Proceed(); }
 
   // "Открыть…" and a dropped file: the file's bytes (nullopt: the browser
   // could not read them) become the graph file, as if the program had started
@@ -241,7 +231,7 @@ class TWebForm final : private EditBoundary {
     if (!changed) {
       Model.Kept(current);
     }
-    GrafRefresh();
+    Carry(Player.OnLoad());
     KeepGraph(Keeping::Asked);
   }
 
@@ -276,6 +266,7 @@ class TWebForm final : private EditBoundary {
   enum class Keeping { AfterChange, Asked, Silent };
 
   void FormCreate() {
+    Carry(Player.Begin(StoredPace()));
     const std::optional<std::string> stored = Stored(kIniKey);
     Model.LoadText(stored.value_or(std::string()));
     Model.Kept(stored);
@@ -286,126 +277,99 @@ class TWebForm final : private EditBoundary {
       StoreFailed = PutAside.has_value();
     }
     KeptText = Model.SaveText();
-    PageSetDown("SpeedButton2", 1);
-    PageSetDown("SpeedButton1", 0);
-    SpeedButton1Click();
-    PacePosition = StoredPacePosition();
-    PageSetTrackPosition(PacePosition);
-    PageSetText("Label7", PaceLabel(PacePosition).c_str());
-    SetPanel6Running(false);
+    Apply(FormStart());
     GrafRefresh();
   }
 
-  static int StoredPacePosition() {
+  static std::optional<std::int64_t> StoredPace() {
     const std::optional<std::string> text = Stored(kPaceKey);
     if (!text) {
-      return kDefaultPacePosition;
+      return std::nullopt;
     }
     const std::optional<std::int32_t> milliseconds = TryStrToInt(*text);
-    return milliseconds ? NearestPacePosition(*milliseconds) : kDefaultPacePosition;
+    return milliseconds ? std::optional<std::int64_t>(*milliseconds) : std::nullopt;
   }
 
-  void SpeedButton1Click() {
-    const int pathSearch = IsDown("SpeedButton2") ? 1 : 0;
-    PageSetEnabled("SpeedButton5", pathSearch);
-    PageSetEnabled("SpeedButton6", pathSearch);
-    PageSetEnabled("Label2", pathSearch);
-    PageSetEnabled("Label5", pathSearch);
-    PageSetEnabled("Edit2", pathSearch);
+  // Carries out a step of the player in order. A message ends the call: the
+  // page shows it once the call has returned and then asks for the rest, so
+  // that a tick is always a plain call, never one that waits.
+  bool Carry(PlayerStep step) {
+    for (HostAction& action : step.Actions) {
+      Waiting.push_back(std::move(action));
+    }
+    return Proceed();
   }
 
-  void SpeedButton7Click() {
-    RunInputs inputs;
-    inputs.Task = IsDown("SpeedButton1") ? RunTask::Traversal : RunTask::PathSearch;
-    inputs.Order = IsDown("SpeedButton3") ? RunOrder::DepthFirst : RunOrder::BreadthFirst;
-    inputs.Criterion =
-        IsDown("SpeedButton5") ? PathCriterion::ByArcLength : PathCriterion::ByVertexCount;
-    inputs.StartText = EditText("Edit1");
-    inputs.EndText = EditText("Edit2");
-    const SetupResult result = Model.Start(inputs);
-    if (result != SetupResult::Started) {
-      ShowMessage(SetupMessage(result));
+  bool Proceed() {
+    while (!Waiting.empty()) {
+      const HostAction action = std::move(Waiting.front());
+      Waiting.pop_front();
+      if (const auto* arm = std::get_if<ArmTimer>(&action)) {
+        PageSetTimer(arm->Milliseconds);
+      } else if (std::holds_alternative<StopTimer>(action)) {
+        PageStopTimer();
+      } else if (const auto* form = std::get_if<SetFormEnabled>(&action)) {
+        PageSetFormEnabled(form->Enabled ? 1 : 0);
+      } else if (const auto* picture = std::get_if<ShowPicture>(&action)) {
+        ShowBox(picture->Changed);
+      } else if (const auto* message = std::get_if<ShowMessage>(&action)) {
+        PageMessage(kApplicationName, message->Text.c_str());
+        return true;
+      } else if (const auto* change = std::get_if<ControlChange>(&action)) {
+        Apply(*change);
+      } else if (const auto* pace = std::get_if<KeepPace>(&action)) {
+        Store(kPaceKey, IntToStr(pace->Milliseconds));
+      } else if (const auto* keys = std::get_if<SetRunKeys>(&action)) {
+        PageSetRunKeys(keys->Live ? 1 : 0, keys->Pages ? 1 : 0);
+      }
+    }
+    return false;
+  }
+
+  // A caption the control already shows is not sent again: the run's lines
+  // are given at every tick, and most ticks leave most of them as they were.
+  void Apply(const ControlChange& change) {
+    const char* caption = nullptr;
+    if (change.Caption) {
+      std::string& shown = Captions[std::string(change.Name)];
+      if (shown != *change.Caption) {
+        shown = *change.Caption;
+        caption = shown.c_str();
+      }
+    }
+    if (!change.Enabled && !change.Down && caption == nullptr && !change.Position) {
       return;
     }
-    FirstTickDue = true;
-    TimerInterval = kFirstTickInterval;
-    TimerEnabled = true;
-    SetPanel6Running(true);
-    SyncTimer();
+    const std::string name = NameText(change.Name);
+    PageChange(name.c_str(), Flag(change.Enabled), Flag(change.Down), caption,
+               change.Position.value_or(-1));
   }
 
-  void SpeedButton8Click() {
-    Model.Clear();
-    GrafRefresh();
-    KeepGraph(Keeping::AfterChange);
-  }
-
-  // The pause: its down state is the button's own, set by the page's click or
-  // by Space.
-  void SpeedButton9Click() { SyncTimer(); }
-
-  void SpeedButton10Click() {
-    if (Model.Running() && Paused()) {
-      Tick();
+  void Apply(const std::vector<ControlChange>& changes) {
+    for (const ControlChange& change : changes) {
+      Apply(change);
     }
   }
 
-  // One tick of the run, from the timer or from a step, in the order the
-  // driver's host keeps.
-  void Tick() {
-    const TickRecord tick = Model.Tick();
-    FirstTickDue = false;
-    TimerInterval = kTickInterval;
-    if (tick.Number == 1) {
-      SetFormEnabled(false);
-    }
-    if (!tick.Finished) {
-      SyncTimer();
-      GrafRefresh();
+  // Only the box that changed is converted and put on the canvas.
+  void ShowBox(const PictureBox& box) {
+    if (box.Empty()) {
       return;
     }
-    SetFormEnabled(true);
-    StopTimer();
-    SetPanel6Running(false);
-    GrafRefresh();
-    ShowMessage(kDoneMessage);
-    GrafRefresh();
-  }
-
-  int Pace() const { return kPaceSteps[static_cast<std::size_t>(PacePosition)]; }
-
-  bool Paused() const { return IsDown("SpeedButton9"); }
-
-  // The pace spaces a run's ticks after the first; the first comes when the
-  // set-up asked for it.
-  int TimerWait() const { return FirstTickDue ? TimerInterval : std::max(TimerInterval, Pace()); }
-
-  void SyncTimer() {
-    if (TimerEnabled && !Paused()) {
-      PageSetTimer(TimerWait());
-    } else {
-      PageStopTimer();
+    const TBitmap& bitmap = Model.Picture();
+    const int width = bitmap.Width();
+    // The canvas takes the bytes R, G, B, A; the bitmap's words are 0xFFRRGGBB.
+    const std::uint32_t* words = bitmap.Bits();
+    for (int y = box.Top; y < box.Bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      for (int x = box.Left; x < box.Right; ++x) {
+        const std::uint32_t word = words[row + static_cast<std::size_t>(x)];
+        Rgba[row + static_cast<std::size_t>(x)] =
+            (word & 0xFF00FF00) | ((word >> 16) & 0xFF) | ((word & 0xFF) << 16);
+      }
     }
-  }
-
-  void StopTimer() {
-    TimerEnabled = false;
-    PageStopTimer();
-  }
-
-  void SetFormEnabled(bool enabled) { PageSetFormEnabled(enabled ? 1 : 0); }
-
-  // Outside a run the pause is up and neither button takes a click.
-  void SetPanel6Running(bool running) {
-    if (!running) {
-      PageSetDown("SpeedButton9", 0);
-    }
-    PageSetEnabled("SpeedButton9", running ? 1 : 0);
-    PageSetEnabled("SpeedButton10", running ? 1 : 0);
-  }
-
-  void ShowMessage(const char* text) {
-    PageDialog(static_cast<int>(DialogKind::Message), kApplicationName, text);
+    PageShowPicture(Rgba.data(), width, bitmap.Height(), box.Left, box.Top, box.Right,
+                    box.Bottom);
   }
 
   void ShowError(const std::string& text) {
@@ -444,8 +408,9 @@ class TWebForm final : private EditBoundary {
       if (keeping == Keeping::Silent) {
         return;
       }
+      const std::string question(kOverwriteQuestion);
       Storing = PageDialog(static_cast<int>(DialogKind::Caution), kApplicationName,
-                           kChangedElsewhere) == static_cast<int>(DialogAnswer::Yes);
+                           question.c_str()) == static_cast<int>(DialogAnswer::Yes);
       if (!Storing) {
         return;
       }
@@ -466,14 +431,8 @@ class TWebForm final : private EditBoundary {
 
   // EditBoundary
   void GrafRefresh() override {
-    const TBitmap& bitmap = Model.Redraw();
-    // The canvas takes the bytes R, G, B, A; the bitmap's words are 0xFFRRGGBB.
-    const std::uint32_t* words = bitmap.Bits();
-    const std::size_t count = static_cast<std::size_t>(bitmap.Width()) * bitmap.Height();
-    std::transform(words, words + count, Rgba.begin(), [](std::uint32_t word) {
-      return (word & 0xFF00FF00) | ((word >> 16) & 0xFF) | ((word & 0xFF) << 16);
-    });
-    PageShowPicture(Rgba.data(), bitmap.Width(), bitmap.Height());
+    Model.Redraw();
+    ShowBox(Model.LastChange());
   }
 
   bool AskYesNo(const std::string& text, const std::string& caption) override {
@@ -481,12 +440,24 @@ class TWebForm final : private EditBoundary {
            static_cast<int>(DialogAnswer::Yes);
   }
 
+  // FormReader
+  bool IsDown(std::string_view name) const override {
+    return PageIsDown(NameText(name).c_str()) != 0;
+  }
+
+  std::string Text(std::string_view name) const override {
+    return Adopt(PageText(NameText(name).c_str())).value_or(std::string());
+  }
+
   GrafModel Model;
+  RunPlayer Player{Model};
+  // The captions this host has put on the page, by control.
+  std::map<std::string, std::string, std::less<>> Captions;
+  // What is left of the player's steps after a message the page shows.
+  std::deque<HostAction> Waiting;
+  // The picture in the canvas's byte order; only changed boxes are kept up
+  // to date, and only those are put on the canvas.
   std::vector<std::uint32_t> Rgba;
-  int PacePosition = kDefaultPacePosition;
-  int TimerInterval = kFirstTickInterval;
-  bool TimerEnabled = false;
-  bool FirstTickDue = false;
   // Whether changes go into the browser's storage; off after the person
   // declined to overwrite another page's graph.
   bool Storing = true;
@@ -503,40 +474,57 @@ class TWebForm final : private EditBoundary {
 
 }  // namespace grafwalk
 
-using grafwalk::PageKey;
 using grafwalk::TWebForm;
 
 // The page's entry points. FormCreate makes the one form, which the page keeps
-// for as long as it is open and hands back to every other call.
+// for as long as it is open and hands back to every other call. The calls
+// that may ask a question (the mouse, "Очистить", the graph file's opening and
+// saving, FormShow) are made through Asyncify; every other one is a plain
+// call, and one that returns 1 has left a message for the page to show before
+// it calls Continue.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE TWebForm* FormCreate() { return std::make_unique<TWebForm>().release(); }
 
-EMSCRIPTEN_KEEPALIVE void Image1MouseDown(TWebForm* form, int button, int x, int y) {
-  form->Image1MouseDown(button, x, y);
+// The form's table, for the page to build its controls from; the text lives
+// as long as the page.
+EMSCRIPTEN_KEEPALIVE const char* FormTable() {
+  static const std::string table = grafwalk::FormTableJson();
+  return table.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void Image1MouseUp(TWebForm* form, int button, int x, int y) {
-  form->Image1MouseUp(button, x, y);
+// The track bar's last position.
+EMSCRIPTEN_KEEPALIVE int TrackBarMax() { return static_cast<int>(grafwalk::kPaceSteps.size()) - 1; }
+
+EMSCRIPTEN_KEEPALIVE int Image1MouseDown(TWebForm* form, int button, int x, int y, int over) {
+  return form->Image1MouseDown(button, x, y, over);
 }
 
-EMSCRIPTEN_KEEPALIVE void SpeedButtonClick(TWebForm* form, int number) {
-  form->SpeedButtonClick(number);
+EMSCRIPTEN_KEEPALIVE int Image1MouseUp(TWebForm* form, int button, int x, int y, int over) {
+  return form->Image1MouseUp(button, x, y, over);
 }
 
-EMSCRIPTEN_KEEPALIVE void Timer1Timer(TWebForm* form) { form->Timer1Timer(); }
+EMSCRIPTEN_KEEPALIVE void SpeedButton1Click(TWebForm* form) { form->SpeedButton1Click(); }
 
-EMSCRIPTEN_KEEPALIVE void TrackBar1Change(TWebForm* form, int position) {
-  form->TrackBar1Change(position);
+EMSCRIPTEN_KEEPALIVE int SpeedButton7Click(TWebForm* form) { return form->SpeedButton7Click(); }
+
+EMSCRIPTEN_KEEPALIVE int SpeedButton8Click(TWebForm* form) { return form->SpeedButton8Click(); }
+
+EMSCRIPTEN_KEEPALIVE int SpeedButton9Click(TWebForm* form, int down) {
+  return form->SpeedButton9Click(down != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE int WantsKey(TWebForm* form, int key) {
-  return form->WantsKey(static_cast<PageKey>(key)) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int SpeedButton10Click(TWebForm* form) { return form->SpeedButton10Click(); }
+
+EMSCRIPTEN_KEEPALIVE int SpeedButton11Click(TWebForm* form) { return form->SpeedButton11Click(); }
+
+EMSCRIPTEN_KEEPALIVE int Timer1Timer(TWebForm* form) { return form->Timer1Timer(); }
+
+EMSCRIPTEN_KEEPALIVE int TrackBar1Change(TWebForm* form, int position) {
+  return form->TrackBar1Change(position);
 }
 
-EMSCRIPTEN_KEEPALIVE void KeyDown(TWebForm* form, int key) {
-  form->KeyDown(static_cast<PageKey>(key));
-}
+EMSCRIPTEN_KEEPALIVE int Continue(TWebForm* form) { return form->Continue(); }
 
 // The most of a file the page hands over: one byte beyond what the core
 // reads, so that a larger file is known as such without being read whole.

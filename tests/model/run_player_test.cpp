@@ -306,6 +306,21 @@ TEST_F(RunPlayerTest, TheLinesAreThoseOfTheTickShown) {
   EXPECT_EQ(lines(), " |  | ");
 }
 
+// A graph loaded after a run has no history: its picture is shown, the lines
+// go and neither step has anything to move to.
+TEST_F(RunPlayerTest, ALoadAfterARunEndsItsLinesAndSteps) {
+  Load({{1, 2}, {2, 3}});
+  Choose("SpeedButton1", "SpeedButton3", "1");
+  Start();
+  TickToTheEnd();
+  EXPECT_NE(Host.Form["Label8"].Text, "");
+  Load({{1, 2}});
+  const std::string step = Host.Carry(Player.OnLoad());
+  EXPECT_NE(step.find(kPanelOff), std::string::npos) << step;
+  EXPECT_EQ(Host.Form["Label8"].Text + Host.Form["Label9"].Text + Host.Form["Label10"].Text, "");
+  EXPECT_FALSE(Model.LastChange().Empty());
+}
+
 TEST_F(RunPlayerTest, BeginPlacesTheStoredPaceAtItsNearestStep) {
   struct Case {
     std::optional<std::int64_t> Stored;

@@ -88,16 +88,21 @@ const layout = [
   ['SpeedButton8', 'Panel5', 144, 8, 121, 22],
   ['Panel6', 'Form1', 448, 312, 273, 33],
   ['Label6', 'Panel6', 8, 10],
-  ['TrackBar1', 'Panel6', 40, 6, 121, 22],
-  ['Label7', 'Panel6', 167, 10],
+  ['TrackBar1', 'Panel6', 40, 6, 94, 22],
+  ['Label7', 'Panel6', 140, 10],
+  ['SpeedButton11', 'Panel6', 189, 6, 22, 22],
   ['SpeedButton9', 'Panel6', 216, 6, 22, 22],
   ['SpeedButton10', 'Panel6', 243, 6, 22, 22],
+  ['Panel7', 'Form1', 8, 353, 713, 60],
+  ['Label8', 'Panel7', 8, 6],
+  ['Label9', 'Panel7', 8, 24],
+  ['Label10', 'Panel7', 8, 42],
 ];
 
-test('every control stands at its place and size in the 729 x 353 form', async () => {
+test('every control stands at its place and size in the 729 x 421 form', async () => {
   const view = await openPage(browser, server.url);
   const { page, form } = view;
-  assert.deepEqual([form.width, form.height], [729, 353]);
+  assert.deepEqual([form.width, form.height], [729, 421]);
   const boxes = {};
   for (const [id, parent, left, top, width, height] of layout) {
     const box = await page.locator(`#${id}`).boundingBox();
@@ -122,6 +127,68 @@ test('every control stands at its place and size in the 729 x 353 form', async (
   await view.context.close();
 });
 
+// The core's own table of the form, from a second copy of the page's module.
+function formTable(page) {
+  return page.evaluate(async () => {
+    const { default: createGrafwalk } = await import('./grafwalk.js');
+    const core = await createGrafwalk({ page: {} });
+    return JSON.parse(core.UTF8ToString(core._FormTable()));
+  });
+}
+
+test('the page is built from the core\'s table of the form: every control, its box and caption',
+     async () => {
+  const view = await openPage(browser, server.url);
+  const { page, form } = view;
+  const table = await formTable(page);
+  assert.deepEqual([table.window.width, table.window.height], [form.width, form.height]);
+  assert.deepEqual(table.controls.map((control) => control.name), layout.map(([id]) => id),
+                   'the table holds the described controls');
+  const built = await page.evaluate(() => [...document.querySelectorAll('#Form1 [id]')]
+    .map((element) => element.id));
+  assert.deepEqual(built, table.controls.map((control) => control.name), 'and the page those');
+  const tags = { picture: 'CANVAS', panel: 'DIV', label: 'SPAN', 'speed-button': 'BUTTON',
+                 edit: 'INPUT', 'track-bar': 'INPUT', 'icon-button': 'BUTTON' };
+  const boxes = { '': form };
+  for (const control of table.controls) {
+    const box = await page.locator(`#${control.name}`).boundingBox();
+    boxes[control.name] = box;
+    const origin = boxes[control.parent];
+    const what = control.name;
+    assert.deepEqual([box.x - origin.x, box.y - origin.y], [control.left, control.top],
+                     `${what}: position`);
+    if (control.width > 0) {
+      assert.deepEqual([box.width, box.height], [control.width, control.height], `${what}: size`);
+    }
+    const element = await page.evaluate((id) => {
+      const e = document.getElementById(id);
+      const own = [...e.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE);
+      return { tag: e.tagName, parent: e.parentElement.id,
+               text: own.map((node) => node.textContent).join('').trim(),
+               value: e.value ?? null, title: e.title, group: e.dataset.group ?? '0' };
+    }, control.name);
+    assert.equal(element.tag, tags[control.kind], `${what}: kind`);
+    assert.equal(element.parent, control.parent || 'Form1', `${what}: parent`);
+    assert.equal(control.kind === 'edit' ? element.value : element.text,
+                 control.kind === 'icon-button' || control.kind === 'track-bar' ? ''
+                                                                                 : control.caption,
+                 `${what}: caption`);
+    assert.equal(element.title, control.tip, `${what}: tip`);
+    assert.equal(element.group, String(control.group), `${what}: group`);
+  }
+
+  // What a run makes deaf is the table's.
+  await openText(page, chain);
+  await page.fill('#TrackBar1', '8');
+  await startRun(page, { walk: true, from: '1' });
+  await page.waitForFunction(() => document.getElementById('Image1').inert);
+  const deaf = await page.evaluate(() => [...document.querySelectorAll('#Form1 [id]')]
+    .filter((element) => element.inert && !element.parentElement.inert).map((e) => e.id));
+  assert.deepEqual(deaf, table.controls.filter((c) => c.runDisables).map((c) => c.name));
+  assert.deepEqual(view.errors, []);
+  await view.context.close();
+});
+
 test('the form starts as the window does: path search, depth-first, by arc length', async () => {
   const view = await openPage(browser, server.url);
   const { page } = view;
@@ -142,8 +209,12 @@ test('the form starts as the window does: path search, depth-first, by arc lengt
     ['SpeedButton8', 'Очистить', null, true],
     ['Label6', 'Темп', null, true],
     ['Label7', '5 мс', null, true],
+    ['SpeedButton11', '', null, false],
     ['SpeedButton9', '', false, false],
     ['SpeedButton10', '', null, false],
+    ['Label8', '', null, true],
+    ['Label9', '', null, true],
+    ['Label10', '', null, true],
   ];
   for (const [id, caption, down, enabled] of expected) {
     assert.equal((await page.textContent(`#${id}`)).trim(), caption, `${id}: caption`);
@@ -245,9 +316,14 @@ test('a file opened after a run starts afresh, without the run\'s marks', async 
     await dialogShown(page);
     await page.click('#dialog-ok');
     await dialogClosed(page);
+    assert.ok(await isEnabled(page, 'SpeedButton11'), 'the run can be stepped back');
     const other = graphFile([[60, 60], [300, 200]], [[1, 2]]);
     await openText(page, other);
     await expectCanvas(page, await cliPicture(dir, other, ['--picture-only']), 'opened');
+    assert.deepEqual(await page.evaluate(() => ['Label8', 'Label9', 'Label10']
+      .map((id) => document.getElementById(id).textContent)), ['', '', ''], 'no lines left');
+    assert.deepEqual([await isEnabled(page, 'SpeedButton11'), await isEnabled(page, 'SpeedButton10')],
+                     [false, false], 'nothing to step through');
     await view.context.close();
   });
 });
@@ -445,6 +521,81 @@ test('a left release counts outside the picture; right and middle ones only over
   await view.context.close();
 });
 
+// Presses and releases at page points: on the picture (picture coordinates)
+// or outside it (`outside`: a point of the form beside the picture).
+async function gesture(view, steps) {
+  const { page, image, form } = view;
+  for (const [what, button, place] of steps) {
+    const [x, y] = place === 'outside' ? [form.x + 3, form.y + 200]
+                                       : [image.x + place[0], image.y + place[1]];
+    await page.mouse.move(x, y, { steps: 2 });
+    if (what === 'press') await page.mouse.down({ button });
+    else await page.mouse.up({ button });
+  }
+}
+
+test('a release counts only after a press that counted, whatever came between', async () => {
+  const view = await openPage(browser, server.url);
+  const { page } = view;
+  await openText(page, chain);
+  // Vertices 1 (60, 60) and 3 (260, 60) are not joined in the chain.
+  const cases = [
+    ['a right press beside the picture, released on a vertex',
+     [['press', 'right', 'outside'], ['release', 'right', [260, 60]]]],
+    ['a right press on a vertex released beside it, then a right press beside it released on another',
+     [['press', 'right', [60, 60]], ['release', 'right', 'outside'],
+      ['press', 'right', 'outside'], ['release', 'right', [260, 60]]]],
+    ['a left press beside the picture, released on it',
+     [['press', 'left', 'outside'], ['release', 'left', [300, 250]]]],
+    ['a right press on a vertex, a left press and release beside the picture, the right released on another',
+     [['press', 'right', [60, 60]], ['press', 'left', 'outside'], ['release', 'left', 'outside'],
+      ['release', 'right', 'outside'], ['release', 'right', [260, 60]]]],
+  ];
+  for (const [what, steps] of cases) {
+    await gesture(view, steps);
+    assert.equal(await page.evaluate(() => document.getElementById('dialog').open), false, what);
+    const saved = (await saveGraph(page)).text;
+    assert.equal(iniValue(saved, 'Arc.TopA', 'value5'), '0', `${what}: no arc`);
+    assert.equal(iniValue(saved, 'Top.X', 'value6'), '0', `${what}: no vertex`);
+  }
+  // The window's own cases: a left drag may end anywhere, a right one only
+  // over the picture.
+  await gesture(view, [['press', 'right', [60, 60]], ['release', 'right', 'outside']]);
+  await gesture(view, [['press', 'left', [360, 90]], ['release', 'left', 'outside']]);
+  const saved = (await saveGraph(page)).text;
+  assert.equal(iniValue(saved, 'Arc.TopA', 'value5'), '0', 'a right release beside the picture');
+  assert.deepEqual([iniValue(saved, 'Top.X', 'value4'), iniValue(saved, 'Top.Y', 'value4')],
+                   [String(view.form.x + 3 - view.image.x), String(view.form.y + 200 - view.image.y)],
+                   'a left release beside the picture moves the vertex there');
+  // And a press and release that count, to show that the gestures above could.
+  await gesture(view, [['press', 'right', [60, 60]], ['release', 'right', [260, 60]]]);
+  assert.deepEqual(['Arc.TopA', 'Arc.TopB'].map((s) => iniValue(saved, s, 'value5')), ['0', '0']);
+  const joined = (await saveGraph(page)).text;
+  assert.deepEqual(['Arc.TopA', 'Arc.TopB'].map((s) => iniValue(joined, s, 'value5')), ['1', '3']);
+  assert.deepEqual(view.errors, []);
+  await view.context.close();
+});
+
+test('the picture takes no press during a run, and its release outside edits nothing', async () => {
+  const view = await openPage(browser, server.url, { 'grafwalk/pace': '2000' });
+  const { page } = view;
+  await openText(page, chain);
+  await startRun(page, { walk: true, from: '1' });
+  await page.waitForFunction(() => document.getElementById('Image1').inert);
+  await gesture(view, [['press', 'left', [300, 250]], ['release', 'left', [300, 250]],
+                       ['press', 'right', [60, 60]], ['release', 'right', [260, 60]]]);
+  await page.click('#SpeedButton9');
+  while (!(await page.evaluate(() => document.getElementById('dialog').open))) {
+    await page.keyboard.press('ArrowRight');
+  }
+  await page.click('#dialog-ok');
+  await dialogClosed(page);
+  const saved = (await saveGraph(page)).text;
+  assert.deepEqual([iniValue(saved, 'Top.X', 'value6'), iniValue(saved, 'Arc.TopA', 'value5')],
+                   ['0', '0']);
+  await view.context.close();
+});
+
 test('a stored pace of 200 ms spaces the ticks; the slider keeps its choice', async () => {
   const view = await openPage(browser, server.url, { 'grafwalk/pace': '200' });
   const { page } = view;
@@ -559,6 +710,38 @@ test('pause holds the run, a step makes exactly one tick, Space and → do the s
     await page.focus('#Edit1');
     await page.keyboard.type('1 2');
     assert.equal(await page.inputValue('#Edit1'), '1 2');
+    assert.deepEqual(view.errors, []);
+    await view.context.close();
+  });
+});
+
+test('after a run the steps go back and forth through its pictures, with the lines beside them',
+     async () => {
+  await withTempDir(async (dir) => {
+    const view = await openPage(browser, server.url);
+    const { page } = view;
+    await openText(page, chain);
+    const frame = await cliFrames(dir, chain, ['--walk', '--depth', '--from', '1']);
+    const ticks = (await readdir(join(dir, 'frames'))).length;
+    await startRun(page, { walk: true, from: '1' });
+    await dialogShown(page);
+    await page.click('#dialog-ok');
+    await dialogClosed(page);
+    const lines = () => page.evaluate(() => ['Label8', 'Label9', 'Label10']
+      .map((id) => document.getElementById(id).textContent));
+    const last = await lines();
+    assert.match(last[0], /^Порядок обхода: 1/);
+    assert.deepEqual([await isEnabled(page, 'SpeedButton11'), await isEnabled(page, 'SpeedButton10')],
+                     [true, false]);
+    await page.click('#SpeedButton11');
+    await expectCanvas(page, await frame(ticks - 1), 'one step back');
+    await page.keyboard.press('PageUp');
+    await expectCanvas(page, await frame(ticks - 2), 'Page Up');
+    assert.notDeepEqual(await lines(), last);
+    await page.keyboard.press('PageDown');
+    await page.click('#SpeedButton10');
+    await expectCanvas(page, await frame(ticks), 'back at the finish');
+    assert.deepEqual(await lines(), last);
     assert.deepEqual(view.errors, []);
     await view.context.close();
   });
