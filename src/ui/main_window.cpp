@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <exception>
