@@ -13,7 +13,10 @@ namespace grafwalk {
 // A new model holds an empty graph in memory, as if from an empty text; its
 // picture stays white until the first Redraw.
 GrafModel::GrafModel()
-    : Glyphs(MakeNumberGlyphs()), Shown(kPictureWidth, kPictureHeight), HeldText("") {}
+    : Glyphs(MakeNumberGlyphs()),
+      Shown(kPictureWidth, kPictureHeight),
+      ShownLooks(kPictureWidth, kPictureHeight),
+      HeldText("") {}
 
 LoadResult GrafModel::LoadFile(std::string path) {
   EndHistory();
@@ -145,6 +148,8 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    // A fresh tree: the start node under the root.
+    TreeArcs = TreeArcSet(State.Root.get());
     BeginHistory();
   }
   return result;
@@ -158,6 +163,19 @@ TickRecord GrafModel::Tick() {
   PrepareHistoryTick();
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  if (record.Finished) {
+    // The finish may have cut the tree down to the best path; the start node
+    // stays under the root.
+    TreeArcs = TreeArcSet();
+    TreeArcs.Add(State.StartTop, 0);
+    for (const TreeArcPair& arc : record.FinalTree) {
+      TreeArcs.Add(arc.Parent, arc.Child);
+    }
+  } else {
+    for (const TreeArcPair& arc : record.NewArcs) {
+      TreeArcs.Add(arc.Parent, arc.Child);
+    }
+  }
   RecordHistoryTick(record);
   return record;
 }
@@ -165,12 +183,10 @@ TickRecord GrafModel::Tick() {
 bool GrafModel::Running() const { return IsRunning(State); }
 
 const TBitmap& GrafModel::Redraw() {
-  PictureLooks looks = LooksOf(Store, State, Shown.Width(), Shown.Height());
-  Changed = ShownLooks ? ChangedBox(*ShownLooks, looks) : PictureBox{0, 0, Shown.Width(), Shown.Height()};
+  Changed = ShownLooks.Update(Store, State, TreeArcs);
   if (!Changed.Empty()) {
-    DrawGraf(looks, Glyphs, Shown, Changed);
+    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, Changed);
   }
-  ShownLooks = std::move(looks);
   Changed = UniteBoxes(Changed, std::exchange(Unreported, PictureBox{}));
   return Shown;
 }

@@ -183,8 +183,11 @@ class GrafModel {
   MouseGate Gate;
   TImageList Glyphs;
   TBitmap Shown;
-  // How the picture in Shown looks; none before the first Redraw.
-  std::optional<PictureLooks> ShownLooks;
+  // The run tree's arcs, kept up from Start and the tick records rather than
+  // gathered from the whole tree at every redraw.
+  TreeArcSet TreeArcs;
+  // How the picture in Shown looks; nothing is known before the first Redraw.
+  KeptLooks ShownLooks;
   PictureBox Changed;
   std::string File;
   // The INI text of a graph that lives in memory rather than in a file.

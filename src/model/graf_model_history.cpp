@@ -61,7 +61,7 @@ void GrafModel::EndHistory() {
   if (!History.AtNewest()) {
     // Shown holds an older tick than the looks it was drawn from, so the next
     // Redraw draws it whole.
-    ShownLooks.reset();
+    ShownLooks.Forget();
   }
   History.End();
 }
@@ -85,17 +85,21 @@ void GrafModel::RecordHistoryTick(const TickRecord& record) {
   if (!History.Active()) {
     return;
   }
-  PictureLooks looks = LooksOf(Store, State, Shown.Width(), Shown.Height());
-  const PictureBox box = ShownLooks ? ChangedBox(*ShownLooks, looks)
-                                    : PictureBox{0, 0, Shown.Width(), Shown.Height()};
+  // The history keeps the pixels the tick is about to change, so the tick's
+  // picture is drawn here and reported at the host's next Redraw.
+  const PictureBox box = ShownLooks.Update(Store, State, TreeArcs);
   History.Record(FactsAfterTick(*History.NewestFacts(), State, record), Shown, box,
-                 std::move(looks));
+                 ShownLooks.Looks());
+  if (!box.Empty()) {
+    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, box);
+  }
+  Unreported = UniteBoxes(Unreported, box);
 }
 
 void GrafModel::DrawNewest() {
   // The host may not have drawn the newest tick; the history's boxes start
   // from its picture.
-  if (!ShownLooks || ShownLooks != History.NewestLooks()) {
+  if (!ShownLooks.Known() || ShownLooks.Looks() != History.NewestLooks()) {
     DrawUnreported();
   }
 }

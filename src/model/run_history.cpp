@@ -30,17 +30,6 @@ PictureBox Inside(const PictureBox& box, const TBitmap& picture) {
 
 }  // namespace
 
-PictureBox UniteBoxes(const PictureBox& a, const PictureBox& b) {
-  if (a.Empty()) {
-    return b;
-  }
-  if (b.Empty()) {
-    return a;
-  }
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
 void RunHistory::Begin(RunFacts atStart) {
   End();
   Newest = std::move(atStart);

@@ -11,8 +11,6 @@
 
 namespace grafwalk {
 
-// The smallest box that holds both.
-PictureBox UniteBoxes(const PictureBox& a, const PictureBox& b);
 
 // A run's pictures and facts, tick 0 (before the first tick) to the newest, so
 // that the picture can go back and forth through them. Only the box that each

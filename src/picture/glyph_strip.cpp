@@ -57,10 +57,24 @@ TImageList MakeNumberGlyphs() {
 
 void DrawNumberLabel(TCanvas& canvas, const TImageList& glyphs, int number, int x, int y,
                      int base) {
-  const std::string digits = std::to_string(number);
-  for (std::size_t j = 0; j < digits.size(); ++j) {
-    glyphs.Draw(canvas, x + static_cast<int>(j) * glyphs.Width(), y,
-                GlyphIndex(digits[j]) + base);
+  if (number < 1) {
+    const std::string digits = std::to_string(number);
+    for (std::size_t j = 0; j < digits.size(); ++j) {
+      glyphs.Draw(canvas, x + static_cast<int>(j) * glyphs.Width(), y,
+                  GlyphIndex(digits[j]) + base);
+    }
+    return;
+  }
+  // Every label is drawn at every redraw that reaches it, so the digits are
+  // worked out without making a string: last digit first, 0 after 9.
+  std::array<int, 10> images{};
+  int count = 0;
+  for (int rest = number; rest > 0; rest /= 10) {
+    const int digit = rest % 10;
+    images[static_cast<std::size_t>(count++)] = (digit == 0 ? 9 : digit - 1) + base;
+  }
+  for (int j = 0; j < count; ++j) {
+    glyphs.Draw(canvas, x + j * glyphs.Width(), y, images[static_cast<std::size_t>(count - 1 - j)]);
   }
 }
 

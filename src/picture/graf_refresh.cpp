@@ -8,6 +8,17 @@
 
 namespace grafwalk {
 
+PictureBox UniteBoxes(const PictureBox& a, const PictureBox& b) {
+  if (a.Empty()) {
+    return b;
+  }
+  if (b.Empty()) {
+    return a;
+  }
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
 namespace {
 
 constexpr int kTreeArcWidth = 3;
@@ -28,7 +39,16 @@ bool IsNearPicture(std::int64_t x, std::int64_t y, int width, int height) {
   return x > -kReach && y > -kReach && x < width + kReach && y < height + kReach;
 }
 
-int Digits(int number) { return static_cast<int>(std::to_string(number).size()); }
+int Digits(int number) {
+  if (number < 1) {
+    return static_cast<int>(std::to_string(number).size());
+  }
+  int digits = 1;
+  for (; number >= 10; number /= 10) {
+    ++digits;
+  }
+  return digits;
+}
 
 // A box in 64 bits, for elements whose points lie anywhere an int can name,
 // cut to the picture.
@@ -40,17 +60,6 @@ PictureBox Within(std::int64_t left, std::int64_t top, std::int64_t right, std::
   box.Right = static_cast<int>(std::clamp<std::int64_t>(right, 0, width));
   box.Bottom = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
   return box.Empty() ? PictureBox{} : box;
-}
-
-PictureBox Union(const PictureBox& a, const PictureBox& b) {
-  if (a.Empty()) {
-    return b;
-  }
-  if (b.Empty()) {
-    return a;
-  }
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
 }
 
 PictureBox LabelBox(int number, std::int64_t x, std::int64_t y, int width, int height) {
@@ -68,7 +77,7 @@ PictureBox ArcBox(int n, const ArcLook& look, int width, int height) {
                                  std::int64_t{std::min(look.From.Y, look.To.Y)} - 1,
                                  std::int64_t{std::max(look.From.X, look.To.X)} + 2,
                                  std::int64_t{std::max(look.From.Y, look.To.Y)} + 2, width, height);
-  return look.Labelled ? Union(line, LabelBox(n, look.LabelX, look.LabelY, width, height)) : line;
+  return look.Labelled ? UniteBoxes(line, LabelBox(n, look.LabelX, look.LabelY, width, height)) : line;
 }
 
 PictureBox VertexBox(int n, const VertexLook& look, int width, int height) {
@@ -77,7 +86,7 @@ PictureBox VertexBox(int n, const VertexLook& look, int width, int height) {
   }
   const std::int64_t x = look.At.X;
   const std::int64_t y = look.At.Y;
-  return Union(Within(x - kVertexRadius, y - kVertexRadius, x + kVertexRadius, y + kVertexRadius,
+  return UniteBoxes(Within(x - kVertexRadius, y - kVertexRadius, x + kVertexRadius, y + kVertexRadius,
                       width, height),
                LabelBox(n, x + kVertexLabelLeft, y + kVertexLabelTop, width, height));
 }
@@ -87,59 +96,123 @@ bool Meets(const PictureBox& box, const PictureBox& clip) {
          clip.Top < box.Bottom;
 }
 
+ArcLook ArcLookOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
+                  int n, int width, int height) {
+  ArcLook look;
+  const std::int32_t a = TopA(store.Arc[n]);
+  const std::int32_t b = TopB(store.Arc[n]);
+  if (a == 0 || !IsDrawableEnd(a) || !IsDrawableEnd(b)) {
+    return look;
+  }
+  look.Drawn = true;
+  look.Color = store.Selected == -n ? clRed : clBlack;
+  if (state.RunState != TRunState::rsIdle && treeArcs.Contains(a, b)) {
+    look.Color = clBlue;
+    look.Width = kTreeArcWidth;
+  }
+  look.From = store.Top[a];
+  look.To = store.Top[b];
+  // On an odd difference the label point lies on TopA's side of the middle.
+  const std::int64_t mx = look.From.X - Half(std::int64_t{look.From.X} - look.To.X);
+  const std::int64_t my = look.From.Y - Half(std::int64_t{look.From.Y} - look.To.Y);
+  if (IsNearPicture(mx, my, width, height)) {
+    look.Labelled = true;
+    look.LabelX = static_cast<int>(mx - 2);
+    look.LabelY = static_cast<int>(my - 2);
+  }
+  look.Box = ArcBox(n, look, width, height);
+  return look;
+}
+
+VertexLook VertexLookOf(const GraphStore& store, const SearchState& state, int n, int width,
+                        int height) {
+  VertexLook look;
+  const TPair p = store.Top[n];
+  if (p.X == 0 || !IsNearPicture(p.X, p.Y, width, height)) {
+    return look;
+  }
+  look.Drawn = true;
+  look.At = p;
+  look.Fill = store.Selected == n ? clRed : clBlue;
+  if (state.RunState != TRunState::rsIdle) {
+    if (n == state.StartTop || n == state.EndTop) {
+      look.Fill = clFuchsia;
+    } else if (state.Visited[n]) {
+      look.Fill = clLime;
+    }
+  }
+  look.Box = VertexBox(n, look, width, height);
+  return look;
+}
+
 }  // namespace
 
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width, int height) {
+  const bool runMarks = state.RunState != TRunState::rsIdle;
+  // One walk of the tree serves every arc slot.
+  return LooksOf(store, state, TreeArcSet(runMarks ? state.Root.get() : nullptr), width, height);
+}
+
+PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
+                     int width, int height) {
   PictureLooks looks;
   looks.Width = width;
   looks.Height = height;
-  const bool runMarks = state.RunState != TRunState::rsIdle;
-  // One walk of the tree serves every arc slot.
-  const TreeArcSet treeArcs(runMarks ? state.Root.get() : nullptr);
   looks.Arcs.resize(store.Arc.size());
   for (int n = 1; n < static_cast<int>(store.Arc.size()); ++n) {
-    const std::int32_t a = TopA(store.Arc[n]);
-    const std::int32_t b = TopB(store.Arc[n]);
-    if (a == 0 || !IsDrawableEnd(a) || !IsDrawableEnd(b)) {
-      continue;
-    }
-    ArcLook& look = looks.Arcs[n];
-    look.Drawn = true;
-    look.Color = store.Selected == -n ? clRed : clBlack;
-    if (runMarks && treeArcs.Contains(a, b)) {
-      look.Color = clBlue;
-      look.Width = kTreeArcWidth;
-    }
-    look.From = store.Top[a];
-    look.To = store.Top[b];
-    // On an odd difference the label point lies on TopA's side of the middle.
-    const std::int64_t mx = look.From.X - Half(std::int64_t{look.From.X} - look.To.X);
-    const std::int64_t my = look.From.Y - Half(std::int64_t{look.From.Y} - look.To.Y);
-    if (IsNearPicture(mx, my, width, height)) {
-      look.Labelled = true;
-      look.LabelX = static_cast<int>(mx - 2);
-      look.LabelY = static_cast<int>(my - 2);
-    }
+    looks.Arcs[n] = ArcLookOf(store, state, treeArcs, n, width, height);
   }
   looks.Vertices.resize(store.Top.size());
   for (int n = 1; n < static_cast<int>(store.Top.size()); ++n) {
-    const TPair p = store.Top[n];
-    if (p.X == 0 || !IsNearPicture(p.X, p.Y, width, height)) {
-      continue;
+    looks.Vertices[n] = VertexLookOf(store, state, n, width, height);
+  }
+  return looks;
+}
+
+KeptLooks::KeptLooks(int width, int height) : Width(width), Height(height) {}
+
+PictureBox KeptLooks::Update(const GraphStore& store, const SearchState& state,
+                             const TreeArcSet& treeArcs) {
+  const bool runMarks = state.RunState != TRunState::rsIdle;
+  PictureBox changed;
+  if (!KnownLooks || store.Top != Store.Top || store.Arc != Store.Arc ||
+      store.Selected != Store.Selected || runMarks != RunMarks ||
+      (runMarks && (state.StartTop != StartTop || state.EndTop != EndTop))) {
+    PictureLooks now = LooksOf(store, state, treeArcs, Width, Height);
+    changed = KnownLooks ? ChangedBox(Current, now) : PictureBox{0, 0, Width, Height};
+    Current = std::move(now);
+    Store = store;
+    RunMarks = runMarks;
+    StartTop = state.StartTop;
+    EndTop = state.EndTop;
+    KnownLooks = true;
+  } else if (runMarks) {
+    // The graph and the run's ends are as they were: only a mark or the
+    // tree can have changed.
+    for (int n = 1; n < static_cast<int>(Current.Vertices.size()); ++n) {
+      if (state.Visited[n] != Visited[n]) {
+        const VertexLook now = VertexLookOf(store, state, n, Width, Height);
+        if (now != Current.Vertices[n]) {
+          changed = UniteBoxes(changed, UniteBoxes(Current.Vertices[n].Box, now.Box));
+          Current.Vertices[n] = now;
+        }
+      }
     }
-    VertexLook& look = looks.Vertices[n];
-    look.Drawn = true;
-    look.At = p;
-    look.Fill = store.Selected == n ? clRed : clBlue;
-    if (runMarks) {
-      if (n == state.StartTop || n == state.EndTop) {
-        look.Fill = clFuchsia;
-      } else if (state.Visited[n]) {
-        look.Fill = clLime;
+    for (int n = 1; n < static_cast<int>(Current.Arcs.size()); ++n) {
+      const std::int32_t a = TopA(store.Arc[n]);
+      const std::int32_t b = TopB(store.Arc[n]);
+      if (treeArcs.Contains(a, b) != TreeArcs.Contains(a, b)) {
+        const ArcLook now = ArcLookOf(store, state, treeArcs, n, Width, Height);
+        if (now != Current.Arcs[n]) {
+          changed = UniteBoxes(changed, UniteBoxes(Current.Arcs[n].Box, now.Box));
+          Current.Arcs[n] = now;
+        }
       }
     }
   }
-  return looks;
+  Visited = state.Visited;
+  TreeArcs = treeArcs;
+  return changed;
 }
 
 PictureBox ChangedBox(const PictureLooks& before, const PictureLooks& now) {
@@ -150,16 +223,14 @@ PictureBox ChangedBox(const PictureLooks& before, const PictureLooks& now) {
     return {0, 0, width, height};
   }
   PictureBox changed;
-  for (int n = 1; n < static_cast<int>(now.Arcs.size()); ++n) {
+  for (std::size_t n = 1; n < now.Arcs.size(); ++n) {
     if (before.Arcs[n] != now.Arcs[n]) {
-      changed = Union(changed, Union(ArcBox(n, before.Arcs[n], width, height),
-                                     ArcBox(n, now.Arcs[n], width, height)));
+      changed = UniteBoxes(changed, UniteBoxes(before.Arcs[n].Box, now.Arcs[n].Box));
     }
   }
-  for (int n = 1; n < static_cast<int>(now.Vertices.size()); ++n) {
+  for (std::size_t n = 1; n < now.Vertices.size(); ++n) {
     if (before.Vertices[n] != now.Vertices[n]) {
-      changed = Union(changed, Union(VertexBox(n, before.Vertices[n], width, height),
-                                     VertexBox(n, now.Vertices[n], width, height)));
+      changed = UniteBoxes(changed, UniteBoxes(before.Vertices[n].Box, now.Vertices[n].Box));
     }
   }
   return changed;
@@ -175,7 +246,7 @@ void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& pict
   canvas.Rectangle(0, 0, picture.Width(), picture.Height());
   for (int n = 1; n < static_cast<int>(looks.Arcs.size()); ++n) {
     const ArcLook& look = looks.Arcs[n];
-    if (!Meets(ArcBox(n, look, picture.Width(), picture.Height()), clip)) {
+    if (!Meets(look.Box, clip)) {
       continue;
     }
     canvas.Pen.Width = look.Width;
@@ -190,7 +261,7 @@ void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& pict
   canvas.Pen.Color = clBlack;
   for (int n = 1; n < static_cast<int>(looks.Vertices.size()); ++n) {
     const VertexLook& look = looks.Vertices[n];
-    if (!Meets(VertexBox(n, look, picture.Width(), picture.Height()), clip)) {
+    if (!Meets(look.Box, clip)) {
       continue;
     }
     canvas.Brush.Color = look.Fill;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "graph/graph_store.h"
@@ -23,6 +25,9 @@ struct PictureBox {
   friend bool operator==(const PictureBox&, const PictureBox&) = default;
 };
 
+// The smallest box that holds both.
+PictureBox UniteBoxes(const PictureBox& a, const PictureBox& b);
+
 // What an arc or a vertex puts on the picture, and nothing else: two that
 // compare equal draw the same pixels.
 struct ArcLook {
@@ -34,6 +39,8 @@ struct ArcLook {
   bool Labelled = false;
   int LabelX = 0;
   int LabelY = 0;
+  // Where its pixels can lie; empty when it is not drawn.
+  PictureBox Box;
 
   friend bool operator==(const ArcLook&, const ArcLook&) = default;
 };
@@ -42,6 +49,8 @@ struct VertexLook {
   bool Drawn = false;
   TPair At;
   TColor Fill = clBlue;
+  // Where its pixels, its label's included, can lie; empty when it is not drawn.
+  PictureBox Box;
 
   friend bool operator==(const VertexLook&, const VertexLook&) = default;
 };
@@ -59,6 +68,42 @@ struct PictureLooks {
 
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width = kPictureWidth,
                      int height = kPictureHeight);
+// The same for a caller that keeps the tree's arcs itself; treeArcs must be
+// what TreeArcSet(state.Root) would gather.
+PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
+                     int width = kPictureWidth, int height = kPictureHeight);
+
+// The looks of the picture on show, kept from one redraw to the next with
+// what they were worked out from, so that after the ticks of a run, which
+// change only marks and the tree, only the vertices whose marks changed and
+// the arcs that joined or left the tree are worked out again; a change to the
+// graph, the selection or the run's ends works out everything.
+class KeptLooks {
+ public:
+  KeptLooks(int width = kPictureWidth, int height = kPictureHeight);
+  // Brings the looks up to date (treeArcs as for LooksOf) and returns the box
+  // that their change covers, as ChangedBox would: the whole picture the
+  // first time.
+  PictureBox Update(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs);
+  const PictureLooks& Looks() const { return Current; }
+  // Whether Looks holds anything; after Forget the next Update covers the
+  // whole picture, for a picture that no longer shows these looks.
+  bool Known() const { return KnownLooks; }
+  void Forget() { KnownLooks = false; }
+
+ private:
+  int Width;
+  int Height;
+  bool KnownLooks = false;
+  PictureLooks Current;
+  // What Current was worked out from.
+  GraphStore Store;
+  bool RunMarks = false;
+  std::int32_t StartTop = 0;
+  std::int32_t EndTop = 0;
+  std::array<bool, kSlotCount> Visited{};
+  TreeArcSet TreeArcs;
+};
 
 // The box outside which the pictures of two looks have the same pixels: every
 // element drawn differently, where it was and where it is now. Empty when the

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace grafwalk {
@@ -59,9 +61,11 @@ class TBitmap {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, W);
     if (x0 < x1) {
-      std::fill(Row(y) + x0, Row(y) + x1, Word(color));
+      FillWords(Row(y) + x0, static_cast<std::size_t>(x1 - x0), Word(color));
     }
   }
+  // Columns x0..x1-1 of rows y0..y1-1, clipped.
+  void FillBox(int x0, int y0, int x1, int y1, TColor color);
 
   // The stored words, row after row, BytesPerLine() bytes apart.
   const std::uint32_t* Bits() const { return Data.get(); }
@@ -70,6 +74,44 @@ class TBitmap {
   std::uint32_t* Row(int y) { return Data.get() + static_cast<std::ptrdiff_t>(y) * W; }
   const std::uint32_t* Row(int y) const {
     return Data.get() + static_cast<std::ptrdiff_t>(y) * W;
+  }
+
+  // Sets count stored words from words on to word. White, the picture's
+  // background, has four equal bytes, so that long runs of it go through
+  // memset; other runs are stored four words at a time, the last four ending
+  // where the run ends.
+  static void FillWords(std::uint32_t* words, std::size_t count, std::uint32_t word) {
+    if (count < 4) {
+      for (std::size_t i = 0; i < count; ++i) {
+        words[i] = word;
+      }
+      return;
+    }
+    if (word == 0xFFFFFFFFu && count >= 64) {
+      std::memset(words, 0xFF, count * sizeof(std::uint32_t));
+      return;
+    }
+    const std::uint32_t four[4] = {word, word, word, word};
+    std::uint32_t* const lastFour = words + count - 4;
+    for (; words < lastFour; words += 4) {
+      std::memcpy(words, four, sizeof four);
+    }
+    std::memcpy(lastFour, four, sizeof four);
+  }
+
+  // Copies count stored words from from to to, four at a time in the same
+  // way; the two must not overlap.
+  static void CopyWords(std::uint32_t* to, const std::uint32_t* from, std::size_t count) {
+    if (count < 4) {
+      for (std::size_t i = 0; i < count; ++i) {
+        to[i] = from[i];
+      }
+      return;
+    }
+    for (std::size_t i = 0; i + 4 < count; i += 4) {
+      std::memcpy(to + i, from + i, 4 * sizeof(std::uint32_t));
+    }
+    std::memcpy(to + count - 4, from + count - 4, 4 * sizeof(std::uint32_t));
   }
 
   friend bool operator==(const TBitmap& a, const TBitmap& b);

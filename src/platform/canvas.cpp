@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace grafwalk {
@@ -35,6 +36,18 @@ void TCanvas::Span(std::int64_t x0, std::int64_t x1, std::int64_t y, TColor colo
   }
 }
 
+void TCanvas::Block(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                    TColor color) {
+  x0 = std::max<std::int64_t>(x0, ClipLeft);
+  y0 = std::max<std::int64_t>(y0, ClipTop);
+  x1 = std::min<std::int64_t>(x1, ClipRight);
+  y1 = std::min<std::int64_t>(y1, ClipBottom);
+  if (x0 < x1 && y0 < y1) {
+    Target.FillBox(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                   static_cast<int>(y1), color);
+  }
+}
+
 // The 3 x 3 block around (x, y), where it may cross the clip's edge.
 void TCanvas::Dab(int x, int y, TColor color) {
   // The walk reaches the bitmap along its major axis only, so the other
@@ -49,17 +62,13 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
       bottom <= 0 || left >= Target.Width() || top >= Target.Height()) {
     return;
   }
-  const int firstRow = std::max(top, 0);
-  const int endRow = std::min(bottom, Target.Height());
-  for (int y = firstRow; y < endRow; ++y) {
-    if (y == top || y == bottom - 1) {
-      Span(left, right, y, Pen.Color);
-    } else {
-      Span(left, std::int64_t{left} + 1, y, Pen.Color);
-      Span(std::int64_t{left} + 1, std::int64_t{right} - 1, y, Brush.Color);
-      Span(std::int64_t{right} - 1, right, y, Pen.Color);
-    }
-  }
+  // The brush under the whole box, then the outline over its edge: the
+  // picture's background is then one fill of whole rows.
+  Block(left, top, right, bottom, Brush.Color);
+  Block(left, top, right, std::int64_t{top} + 1, Pen.Color);
+  Block(left, std::int64_t{bottom} - 1, right, bottom, Pen.Color);
+  Block(left, top, std::int64_t{left} + 1, bottom, Pen.Color);
+  Block(std::int64_t{right} - 1, top, right, bottom, Pen.Color);
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
@@ -142,96 +151,179 @@ void TCanvas::LineTo(int x, int y) {
   }
   if (x0 == x1) {
     const auto [first, last] = Covered(y0, y1);
-    const std::int64_t top = std::max<std::int64_t>(first - reach, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(last + reach, Target.Height() - 1);
-    for (std::int64_t row = top; row <= bottom; ++row) {
-      Span(x0 - reach, x0 + reach + 1, row, Pen.Color);
-    }
+    Block(x0 - reach, first - reach, x0 + reach + 1, last + reach + 1, Pen.Color);
     return;
   }
 
   // The line walk (Bresenham) moves one pixel along the major axis, the one
-  // with the larger extent, at every step, so the steps whose pixel or dab can
-  // reach the bitmap form one range that is found without walking to it.
+  // with the larger extent, at every step, and along the minor axis now and
+  // then, never back: the steps whose pixel lies in a box form one range,
+  // which is found without walking to it.
   const std::int64_t dx = std::llabs(x1 - x0);
   const std::int64_t dy = std::llabs(y1 - y0);
   const int stepX = x1 > x0 ? 1 : -1;
   const int stepY = y1 > y0 ? 1 : -1;
   const bool alongX = dx >= dy;
-  const std::int64_t major0 = alongX ? x0 : y0;
-  const int majorStep = alongX ? stepX : stepY;
-  const std::int64_t majorEnd = (alongX ? Target.Width() : Target.Height()) - 1;
-  const std::int64_t steps = std::max(dx, dy);  // the end point is left out
-  std::int64_t first = majorStep > 0 ? -reach - major0 : major0 - (majorEnd + reach);
-  std::int64_t last = majorStep > 0 ? majorEnd + reach - major0 : major0 + reach;
-  first = std::max<std::int64_t>(first, 0);
-  last = std::min(last, steps - 1);
+  const std::int64_t major = alongX ? dx : dy;
+  const std::int64_t minor = alongX ? dy : dx;
+  const std::int64_t steps = major;  // the end point is left out
+
+  // After i steps the minor axis has moved m(i) = floor((2 i minor + major -
+  // 1) / (2 major)) pixels, the one count that keeps the error term within
+  // its bounds. stepsWithin gives the first and the last step whose pixel lies
+  // in columns left..right and rows top..bottom (first > last for none). Its
+  // bound on the minor axis solves m(i) in 64 bits, which lines longer than
+  // 2^30 pixels could overflow; for them it gives more steps than that
+  // (loose) or none (tight), as the caller needs.
+  const auto stepsWithin = [&](std::int64_t left, std::int64_t top, std::int64_t right,
+                               std::int64_t bottom, bool tight) {
+    const auto counts = [](std::int64_t from, int step, std::int64_t low, std::int64_t high) {
+      return step > 0 ? std::pair{low - from, high - from} : std::pair{from - high, from - low};
+    };
+    auto [first, last] = alongX ? counts(x0, stepX, left, right) : counts(y0, stepY, top, bottom);
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, steps - 1);
+    constexpr std::int64_t kSolvable = std::int64_t{1} << 30;
+    if (major >= kSolvable) {
+      return tight ? std::pair<std::int64_t, std::int64_t>{0, -1} : std::pair{first, last};
+    }
+    const auto [low, high] =
+        alongX ? counts(y0, stepY, top, bottom) : counts(x0, stepX, left, right);
+    // m(i) never exceeds major, so bounds beyond it bound nothing.
+    if (low > 0) {
+      const std::int64_t m = std::min(low, major + 1);
+      // The smallest i with m(i) >= m.
+      first = std::max(first, (2 * major * m - major + 2 * minor) / (2 * minor));
+    }
+    if (high < 0) {
+      return std::pair<std::int64_t, std::int64_t>{0, -1};
+    }
+    if (high < major) {
+      // The largest i with m(i) <= high.
+      last = std::min(last, (2 * major * (high + 1) - major) / (2 * minor));
+    }
+    return std::pair{first, last};
+  };
+
+  // The steps whose pixel or dab can touch the clip, and of those the ones
+  // whose pixel, or whole dab, lies inside it and is drawn without a check.
+  const auto [first, last] =
+      stepsWithin(std::int64_t{ClipLeft} - reach, std::int64_t{ClipTop} - reach,
+                  std::int64_t{ClipRight} - 1 + reach, std::int64_t{ClipBottom} - 1 + reach, false);
   if (first > last) {
     return;
   }
+  auto [inner, innerLast] = stepsWithin(
+      std::int64_t{ClipLeft} + reach, std::int64_t{ClipTop} + reach,
+      std::int64_t{ClipRight} - 1 - reach, std::int64_t{ClipBottom} - 1 - reach, true);
+  inner = std::max(inner, first);
+  innerLast = std::min(innerLast, last);
+  if (inner > innerLast) {
+    inner = last + 1;
+    innerLast = last;
+  }
 
-  // After i steps the minor axis has moved floor((2 i minor + major - 1) /
-  // (2 major)) pixels, the one count that keeps the error term within its
-  // bounds. It is worked out with i * minor split by major, which stays
+  // The pixel after first steps. i * minor is split by major, which stays
   // within 64 bits for any two ints.
-  const std::int64_t major = alongX ? dx : dy;
-  const std::int64_t minor = alongX ? dy : dx;
-  const std::uint64_t product =
-      static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
-  const auto whole = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(major));
-  const auto rest = static_cast<std::int64_t>(product % static_cast<std::uint64_t>(major));
-  const std::int64_t carry = (2 * rest + major - 1) / (2 * major);  // 0 or 1
+  std::int64_t whole = 0;
+  std::int64_t rest = 0;
+  if (first > 0) {
+    const std::uint64_t product =
+        static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
+    whole = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(major));
+    rest = static_cast<std::int64_t>(product % static_cast<std::uint64_t>(major));
+  }
+  // floor((2 rest + major - 1) / (2 major)), 0 or 1.
+  const std::int64_t carry = 2 * rest > major ? 1 : 0;
   const std::int64_t minorMoved = whole + carry;
   // The error term starts at dx - dy and loses dy with every step along x and
   // gains dx with every step along y.
   std::int64_t error = alongX ? dx - dy + carry * dx - rest : dx - dy + rest - carry * dy;
   std::int64_t px = x0 + stepX * (alongX ? first : minorMoved);
   std::int64_t py = y0 + stepY * (alongX ? minorMoved : first);
+  const auto advance = [&] {
+    // Which way a step goes follows a pattern that the processor's guesses
+    // learn along a line; arithmetic without branches would chain every step
+    // to the one before it.
+    const std::int64_t doubled = 2 * error;
+    const bool stepAlongX = doubled > -dy;
+    const bool stepAlongY = doubled < dx;
+    error += (stepAlongY ? dx : 0) - (stepAlongX ? dy : 0);
+    px += stepAlongX ? stepX : 0;
+    py += stepAlongY ? stepY : 0;
+  };
 
-  const auto walk = [&](auto&& plot) {
-    for (std::int64_t i = first; i <= last; ++i) {
-      plot(static_cast<int>(px), static_cast<int>(py));
-      // Written without branches: which way a step goes is data, and
-      // guessing it wrong costs more than both additions.
-      const std::int64_t doubled = 2 * error;
-      const bool stepAlongX = doubled > -dy;
-      const bool stepAlongY = doubled < dx;
-      error += (stepAlongY ? dx : 0) - (stepAlongX ? dy : 0);
-      px += stepAlongX ? stepX : 0;
-      py += stepAlongY ? stepY : 0;
+  // The pixels are reached from one base pointer: a store to them could
+  // otherwise be taken to change the bitmap's own size and data fields,
+  // which would then be read again at every step.
+  const std::uint32_t word = TBitmap::Word(Pen.Color);
+  std::uint32_t* const bits = Target.Row(0);
+  const std::ptrdiff_t stride = Target.Width();
+  // The steps before and after the inner ones, where the clip cuts.
+  const auto edge = [&](std::int64_t from, std::int64_t to) {
+    for (std::int64_t i = from; i < to; ++i, advance()) {
+      if (reach > 0) {
+        Dab(static_cast<int>(px), static_cast<int>(py), Pen.Color);
+      } else if (px >= ClipLeft && py >= ClipTop && px < ClipRight && py < ClipBottom) {
+        bits[py * stride + px] = word;
+      }
     }
   };
-  if (reach == 0) {
-    const std::uint32_t word = TBitmap::Word(Pen.Color);
-    const int left = ClipLeft;
-    const int top = ClipTop;
-    const int right = ClipRight;
-    const int bottom = ClipBottom;
-    walk([&](int px, int py) {
-      if (px >= left && py >= top && px < right && py < bottom) {
-        Target.Row(py)[px] = word;
+  // count inner steps, each put down by plot at the pixel's index.
+  const auto walkInner = [&](std::int64_t count, auto&& plot) {
+    for (std::int64_t k = 0; k < count; ++k, advance()) {
+      plot(py * stride + px);
+    }
+  };
+  const auto byAxis = [&](std::int64_t count, auto&& alongXPlot, auto&& alongYPlot) {
+    if (alongX) {
+      walkInner(count, alongXPlot);
+    } else {
+      walkInner(count, alongYPlot);
+    }
+  };
+
+  edge(first, inner);
+  std::int64_t count = innerLast - inner + 1;
+  if (count > 0 && reach == 0) {
+    const auto plot = [&](std::ptrdiff_t at) { bits[at] = word; };
+    byAxis(count, plot, plot);
+  } else if (count > 0) {
+    if (inner == first) {
+      const std::ptrdiff_t centre = py * stride + px;
+      for (std::ptrdiff_t row = centre - stride; row <= centre + stride; row += stride) {
+        bits[row - 1] = word;
+        bits[row] = word;
+        bits[row + 1] = word;
       }
-    });
-  } else {
-    const std::uint32_t word = TBitmap::Word(Pen.Color);
-    const int width = Target.Width();
-    const int left = ClipLeft;
-    const int top = ClipTop;
-    const int right = ClipRight - 1;
-    const int bottom = ClipBottom - 1;
-    walk([&](int px, int py) {
-      if (px <= left || py <= top || px >= right || py >= bottom) {
-        Dab(px, py, Pen.Color);
-        return;
-      }
-      std::uint32_t* pixel = Target.Row(py - 1) + (px - 1);
-      for (int row = 0; row < 3; ++row, pixel += width) {
-        pixel[0] = word;
-        pixel[1] = word;
-        pixel[2] = word;
-      }
-    });
+      advance();
+      --count;
+    }
+    // A step moves each coordinate by at most one pixel, always the same way,
+    // and the major one every time, so a dab adds to the one before it only
+    // its leading column and its leading row, and the rest is already drawn
+    // in the same colour: along x the column ahead and two pixels of the row
+    // ahead, along y the row ahead and two pixels of the column ahead. Two
+    // pixels side by side go in one store.
+    const std::uint32_t two[2] = {word, word};
+    const std::ptrdiff_t rowAhead = stepY * stride;
+    const std::ptrdiff_t back = stepX > 0 ? -1 : 0;
+    byAxis(
+        count,
+        [&](std::ptrdiff_t at) {
+          bits[at + stepX - stride] = word;
+          bits[at + stepX] = word;
+          bits[at + stepX + stride] = word;
+          std::memcpy(bits + (at + rowAhead + back), two, sizeof two);
+        },
+        [&](std::ptrdiff_t at) {
+          std::memcpy(bits + (at + rowAhead - 1), two, sizeof two);
+          bits[at + rowAhead + 1] = word;
+          bits[at + stepX - rowAhead] = word;
+          bits[at + stepX] = word;
+        });
   }
+  edge(innerLast + 1, last + 1);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& image) {
@@ -245,8 +337,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& image) {
   const std::int64_t top = std::max<std::int64_t>(0, std::int64_t{ClipTop} - y);
   for (int row = static_cast<int>(std::min<std::int64_t>(top, image.Height()));
        row < image.Height() && std::int64_t{y} + row < ClipBottom; ++row) {
-    const std::uint32_t* from = image.Row(row);
-    std::copy(from + firstCol, from + lastCol, Target.Row(y + row) + x + firstCol);
+    TBitmap::CopyWords(Target.Row(y + row) + x + firstCol, image.Row(row) + firstCol,
+                       static_cast<std::size_t>(lastCol - firstCol));
   }
 }
 

@@ -48,6 +48,8 @@ class TCanvas {
  private:
   // Columns x0..x1-1 of row y, within the clip; the span may reach anywhere.
   void Span(std::int64_t x0, std::int64_t x1, std::int64_t y, TColor color);
+  // Columns x0..x1-1 of rows y0..y1-1, within the clip.
+  void Block(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TColor color);
   // The 3 x 3 block around (x, y), where it may cross the clip.
   void Dab(int x, int y, TColor color);
 

@@ -55,17 +55,16 @@ bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node) {
 TreeArcSet::TreeArcSet(const TGraf* root) {
   for (const TGraf& node : TreeWalk(root)) {
     if (node.Parent != nullptr) {
-      const auto self = static_cast<std::size_t>(node.TopNo);
-      const auto up = static_cast<std::size_t>(node.Parent->TopNo);
-      Pairs[self][up] = true;
-      Pairs[up][self] = true;
+      Add(node.TopNo, node.Parent->TopNo);
     }
   }
 }
 
-bool TreeArcSet::Contains(std::int32_t a, std::int32_t b) const {
-  return a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot &&
-         Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+void TreeArcSet::Add(std::int32_t a, std::int32_t b) {
+  if (a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot) {
+    Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = true;
+    Pairs[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = true;
+  }
 }
 
 std::span<const std::uint8_t> SearchState::BestVertices() const {

@@ -74,13 +74,20 @@ class TreeWalk {
 // of a and b while its parent stands for the other.
 bool IsTreeArc(std::int32_t a, std::int32_t b, const TGraf* node);
 
-// The tree's parent-child vertex pairs, gathered in one walk, for a redraw
-// that asks about every arc slot: Contains(a, b) answers as IsTreeArc(a, b,
-// root) does.
+// The tree's parent-child vertex pairs, for a redraw that asks about every
+// arc slot: Contains(a, b) answers as IsTreeArc(a, b, root) does. Gathered in
+// one walk of the tree, or kept up as the tree grows, pair by pair.
 class TreeArcSet {
  public:
+  TreeArcSet() = default;
   explicit TreeArcSet(const TGraf* root);
-  bool Contains(std::int32_t a, std::int32_t b) const;
+  bool Contains(std::int32_t a, std::int32_t b) const {
+    return a >= 0 && b >= 0 && a <= kMaxSlot && b <= kMaxSlot &&
+           Pairs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+  }
+  // A node for one of a and b hung under a node for the other; ends outside
+  // 0..20 name no node and are left out.
+  void Add(std::int32_t a, std::int32_t b);
 
  private:
   std::array<std::bitset<kSlotCount>, kSlotCount> Pairs{};

@@ -5,16 +5,20 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSettings>
 #include <QStyle>
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <variant>
@@ -44,20 +48,6 @@ QSlider* MakeTrackBar(QWidget* parent) {
   slider->setTickPosition(QSlider::TicksBelow);
   slider->setTickInterval(1);
   return slider;
-}
-
-QStyle::StandardPixmap IconOf(ControlIcon icon) {
-  switch (icon) {
-    case ControlIcon::Pause:
-      return QStyle::SP_MediaPause;
-    case ControlIcon::StepBack:
-      return QStyle::SP_MediaSkipBackward;
-    case ControlIcon::None:
-    case ControlIcon::Step:
-    case ControlIcon::Menu:
-      break;
-  }
-  return QStyle::SP_MediaSkipForward;
 }
 
 QString FromView(std::string_view text) {
@@ -96,6 +86,42 @@ QString MenuText(const MenuEntry& entry) {
                 .toString(QKeySequence::NativeText);
   }
   return text;
+}
+
+// The icon buttons' signs, drawn here: the style's own media icons come
+// through the icon theme's lookup, which loads every image format plugin
+// before the window can first be shown.
+QIcon MediaIcon(ControlIcon icon) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x32, 0x32, 0x32));
+  switch (icon) {
+    case ControlIcon::Pause:
+      painter.drawRect(4, 3, 3, 10);
+      painter.drawRect(9, 3, 3, 10);
+      break;
+    case ControlIcon::StepBack:
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.drawRect(QRectF(1, 4, 2, 8));
+      painter.drawPolygon(QPolygonF({QPointF(9, 4), QPointF(3, 8), QPointF(9, 12)}));
+      painter.drawPolygon(QPolygonF({QPointF(15, 4), QPointF(9, 8), QPointF(15, 12)}));
+      break;
+    case ControlIcon::None:
+    case ControlIcon::Step:
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.drawPolygon(QPolygonF({QPointF(1, 4), QPointF(7, 8), QPointF(1, 12)}));
+      painter.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(13, 8), QPointF(7, 12)}));
+      painter.drawRect(QRectF(13, 4, 2, 8));
+      break;
+    case ControlIcon::Menu:
+      for (int top : {3, 7, 11}) {
+        painter.drawRect(2, top, 12, 2);
+      }
+      break;
+  }
+  return QIcon(pixmap);
 }
 
 // The pace belongs to the user, not to the graph: it is kept in the user's
@@ -328,11 +354,7 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
     case ControlKind::IconButton: {
       auto* button = new QToolButton(parent);
       button->setGeometry(box.Left, box.Top, box.Width, box.Height);
-      if (control.Icon == ControlIcon::Menu) {
-        button->setArrowType(Qt::DownArrow);
-      } else {
-        button->setIcon(parent->style()->standardIcon(IconOf(control.Icon), nullptr, button));
-      }
+      button->setIcon(MediaIcon(control.Icon));
       button->setIconSize(QSize(16, 16));
       button->setToolTip(FromView(control.Tip));
       button->setCheckable(control.Toggles);
@@ -378,7 +400,9 @@ bool TForm1::FormCloseQuery(CloseCause cause) {
     if (result.Status == SaveStatus::Saved) {
       return true;
     }
-    std::cerr << "grafwalk: " << result.Message << std::endl;
+    // <iostream> alone would cost the window's start a few hundred kilobytes.
+    std::fprintf(stderr, "grafwalk: %s\n", result.Message.c_str());
+    std::fflush(stderr);
     QCoreApplication::exit(1);
     return false;
   }

@@ -1,6 +1,8 @@
 // Any bytes as a graph file: the load, a save and a second load must agree,
 // the picture and a run on whatever was loaded must stay within bounds, and
-// the picture after the run, redrawn where it changed, must be the whole one.
+// the picture, redrawn where it changed, must be the whole one: after the
+// early ticks and the last one, after the click that clears the marks, after
+// a second run straight over the first one's marks and after "Очистить".
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,23 +48,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   inputs.StartText = std::to_string(first);
   inputs.EndText = std::to_string(second);
-  if (model.Start(inputs) == SetupResult::Started) {
+  static const TImageList glyphs = MakeNumberGlyphs();
+  const auto checkPicture = [&] {
+    if (!(model.Redraw() == DrawGraf(model.Graph(), model.Search(), glyphs))) {
+      std::abort();
+    }
+  };
+  // Every tick is checked while they are few; a long run only at its end.
+  constexpr int kCheckedTicks = 48;
+  const auto run = [&] {
     for (int tick = 1; model.Running() && tick < 200000; ++tick) {
       const TickRecord record = model.Tick();
       // Ticks are numbered from 1, and only the last one finishes.
       if (record.Number != tick || record.Finished == model.Running()) {
         std::abort();
       }
+      if (tick <= kCheckedTicks || record.Finished) {
+        checkPicture();
+      }
     }
     if (model.Running()) {
       std::abort();  // every run of 20 vertices and 20 arcs ends
     }
-    // Only what changed since the first picture is drawn again, and the
-    // picture must still be the whole one.
-    static const TImageList glyphs = MakeNumberGlyphs();
-    if (!(model.Redraw() == DrawGraf(model.Graph(), model.Search(), glyphs))) {
-      std::abort();
+  };
+  if (model.Start(inputs) == SetupResult::Started) {
+    run();
+    // The second run goes from the second vertex, over the first one's marks.
+    inputs.StartText.swap(inputs.EndText);
+    inputs.Order =
+        inputs.Order == RunOrder::DepthFirst ? RunOrder::BreadthFirst : RunOrder::DepthFirst;
+    if ((kind & 8) != 0 && model.Start(inputs) == SetupResult::Started) {
+      run();
     }
+    struct NoQuestions : EditBoundary {
+      void GrafRefresh() override {}
+      bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    } boundary;
+    model.MouseDown(TMouseButton::mbLeft, 1, 1, boundary);
+    model.MouseUp(TMouseButton::mbLeft, 1, 1, boundary);
+    checkPicture();
   }
+  model.Clear();
+  checkPicture();
   return 0;
 }

@@ -376,9 +376,12 @@ class CoinEditor : public EditBoundary {
 };
 
 // Redraw draws only what changed, yet leaves the whole picture as a drawing
-// from nothing would: checked after every tick of every kind of run and after
-// mouse edits, on graphs with vertices at the edges and far off, loops, arcs
-// to empty slots and tangled arcs; nothing outside LastChange moved.
+// from nothing would: checked after every tick of every kind of run (the
+// finishing one cuts the tree), after mouse edits and the click that clears
+// the marks, after a run started over the marks of the last one, a refused
+// start, "Очистить" and a load, on graphs with vertices at the edges and far
+// off, loops, arcs to empty slots and tangled arcs; nothing outside
+// LastChange moved.
 TEST(GrafModel, RedrawOfWhatChangedGivesTheWholePicture) {
   std::mt19937 random(2024);
   const TImageList glyphs = MakeNumberGlyphs();
@@ -396,9 +399,8 @@ TEST(GrafModel, RedrawOfWhatChangedGivesTheWholePicture) {
         return 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(size - 1));
     }
   };
-  for (int graph = 0; graph < 60; ++graph) {
+  const auto randomGraph = [&](int vertices) {
     GraphStore store;
-    const int vertices = 2 + static_cast<int>(random() % 19);
     for (int n = 1; n <= vertices; ++n) {
       store.Top[n] = {coordinate(kPictureWidth), coordinate(kPictureHeight)};
       if (store.Top[n].X == 0 && random() % 2) {
@@ -410,8 +412,12 @@ TEST(GrafModel, RedrawOfWhatChangedGivesTheWholePicture) {
       store.Arc[n] = {1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices)),
                       static_cast<std::int32_t>(random() % static_cast<unsigned>(vertices + 2))};
     }
+    return test::GraphIni(store);
+  };
+  for (int graph = 0; graph < 60; ++graph) {
+    const int vertices = 2 + static_cast<int>(random() % 19);
     GrafModel model;
-    model.LoadText(test::GraphIni(store));
+    model.LoadText(randomGraph(vertices));
     TBitmap before(kPictureWidth, kPictureHeight);
     std::string when;
     const auto check = [&] {
@@ -442,6 +448,33 @@ TEST(GrafModel, RedrawOfWhatChangedGivesTheWholePicture) {
         when = "graph " + std::to_string(graph) + " run " + std::to_string(run) + " tick " +
                std::to_string(tick);
         check();
+      }
+      const std::string between = "graph " + std::to_string(graph) + " after run " +
+                                  std::to_string(run);
+      switch (random() % 6) {
+        case 0:
+          // The next run straight over this one's marks.
+          continue;
+        case 1:
+          model.Start(Inputs(RunTask::PathSearch, order, from.c_str(), "99"));
+          when = between + " refused start";
+          check();
+          break;
+        case 2:
+          model.Clear();
+          when = between + " clear";
+          check();
+          model.LoadText(randomGraph(vertices));
+          when = between + " load after clear";
+          check();
+          break;
+        case 3:
+          model.LoadText(randomGraph(vertices));
+          when = between + " load over the marks";
+          check();
+          break;
+        default:
+          break;
       }
       CoinEditor editor(random);
       for (int edit = 0; edit < 6; ++edit) {

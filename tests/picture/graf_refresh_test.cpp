@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "picture/glyph_strip.h"
 #include "support/test_graphs.h"
@@ -298,6 +300,78 @@ TEST_F(PictureTest, FarOffPointsAreCutAtTheEdge) {
                                                   "#...........",
                                                   "#...........",
                                               }));
+}
+
+}  // namespace
+}  // namespace grafwalk
+
+namespace grafwalk {
+namespace {
+
+// Kept from one update to the next, the looks are always what LooksOf works
+// out from nothing, and the box is what ChangedBox gives, whatever changed in
+// between: marks, the tree (grown, cut, new), the run's ends and kind, the
+// selection, vertices and arcs.
+TEST(KeptLooks, FollowEveryChangeAsLooksOfAndChangedBoxDo) {
+  std::mt19937 random(5);
+  GraphStore store = test::Square({{1, 2}, {2, 3}, {3, 4}, {1, 4}, {1, 3}});
+  SearchState state;
+  KeptLooks kept;
+  PictureLooks before = LooksOf(store, state);
+  ASSERT_EQ(kept.Update(store, state, TreeArcSet()),
+            (PictureBox{0, 0, kPictureWidth, kPictureHeight}));
+  ASSERT_EQ(kept.Looks(), before);
+  std::vector<TGraf*> nodes;
+  for (int step = 0; step < 400; ++step) {
+    switch (random() % 8) {
+      case 0:
+        test::BeginRun(state, random() % 2 ? TRunState::rsDepthPath : TRunState::rsBreadthWalk,
+                       1 + static_cast<int>(random() % 4), static_cast<int>(random() % 5));
+        nodes = {state.Current};
+        break;
+      case 1:
+      case 2:
+        if (!nodes.empty()) {
+          TGraf* parent = nodes[random() % nodes.size()];
+          const int v = 1 + static_cast<int>(random() % 5);
+          if (!parent->Child[v]) {
+            nodes.push_back(&MakeChild(*parent, v, 0));
+          }
+        }
+        break;
+      case 3:
+        state.Visited[1 + random() % 5] = random() % 2 != 0;
+        break;
+      case 4:
+        if (state.Root) {
+          // The tree cut back to the start node.
+          for (int v = 1; v <= kMaxSlot; ++v) {
+            ReleaseChild(*state.Root->Child[state.StartTop], v);
+          }
+          nodes = {state.Root->Child[state.StartTop].get()};
+        }
+        break;
+      case 5:
+        state.RunState = random() % 2 ? TRunState::rsIdle : TRunState::rsDone;
+        break;
+      case 6:
+        store.Selected = static_cast<std::int32_t>(random() % 11) - 5;
+        break;
+      default:
+        store.Top[1 + random() % 5] = {static_cast<std::int32_t>(random() % kPictureWidth),
+                                       static_cast<std::int32_t>(random() % kPictureHeight)};
+        store.Arc[1 + random() % 6] = {static_cast<std::int32_t>(random() % 6),
+                                       static_cast<std::int32_t>(random() % 6)};
+        break;
+    }
+    const PictureLooks now = LooksOf(store, state);
+    const bool runMarks = state.RunState != TRunState::rsIdle;
+    ASSERT_EQ(kept.Update(store, state, TreeArcSet(runMarks ? state.Root.get() : nullptr)),
+              ChangedBox(before, now))
+        << "step " << step;
+    ASSERT_EQ(kept.Looks(), now) << "step " << step;
+    before = now;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/test_graphs.h"
 
 namespace grafwalk {
@@ -33,6 +35,35 @@ TEST(Bitmap, OutsideReadsBlackAndTakesNoWrites) {
   EXPECT_EQ(test::Picture(bitmap), test::Rows({"....", "....", "...."}));
   bitmap.FillSpan(3, 9, 2, clRed);
   EXPECT_EQ(test::Picture(bitmap), test::Rows({"....", "....", "...o"}));
+}
+
+// A box of whole rows is filled as one run of memory, a narrower one row by
+// row; white goes another way than the other colours. Either way exactly the
+// box, cut to the bitmap, changes.
+TEST(Bitmap, FillBoxCoversExactlyTheBoxCutToTheBitmap) {
+  struct Case {
+    const char* Name;
+    int X0, Y0, X1, Y1;
+    TColor Color;
+    std::string Expected;
+  };
+  const Case cases[] = {
+      {"whole rows", 0, 1, 4, 3, clRed, test::Rows({"llll", "oooo", "oooo", "llll"})},
+      {"whole rows from beyond the edges", -5, -2, 9, 2, clRed,
+       test::Rows({"oooo", "oooo", "llll", "llll"})},
+      {"part of the rows", 1, 0, 3, 4, clRed, test::Rows({"lool", "lool", "lool", "lool"})},
+      {"white over part of the rows", 1, 1, 3, 3, clWhite,
+       test::Rows({"llll", "l..l", "l..l", "llll"})},
+      {"white over whole rows", 0, 2, 4, 3, clWhite,
+       test::Rows({"llll", "llll", "....", "llll"})},
+      {"empty", 2, 2, 2, 4, clRed, test::Rows({"llll", "llll", "llll", "llll"})},
+      {"outside", 4, 0, 8, 4, clRed, test::Rows({"llll", "llll", "llll", "llll"})},
+  };
+  for (const Case& c : cases) {
+    TBitmap bitmap(4, 4, clLime);
+    bitmap.FillBox(c.X0, c.Y0, c.X1, c.Y1, c.Color);
+    EXPECT_EQ(test::Picture(bitmap), c.Expected) << c.Name;
+  }
 }
 
 TEST(Bitmap, CopiesAreEqualAndIndependent) {

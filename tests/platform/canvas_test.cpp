@@ -281,6 +281,54 @@ TEST(Canvas, LineDrawsWhatTheWholeWalkDraws) {
   }
 }
 
+// A clipped line walks only the steps that can reach the clip, yet every one
+// of them lands where the whole walk puts it: lines of both pens in every
+// direction, steep and flat, from inside, from the edges and from far off,
+// each under boxes that it crosses, grazes or misses.
+TEST(Canvas, ClippedLineDrawsWhatTheWholeWalkDrawsInsideTheClip) {
+  constexpr int kWidth = 23;
+  constexpr int kHeight = 19;
+  std::mt19937 random(31);
+  const auto coordinate = [&](int size) {
+    switch (random() % 6) {
+      case 0:
+        return static_cast<int>(random() % 2000) - 1000;
+      case 1:
+        return random() % 2 ? -1 : size;
+      default:
+        return static_cast<int>(random() % static_cast<unsigned>(size));
+    }
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int width = 1 + trial % 2 * 2;
+    const int x0 = coordinate(kWidth);
+    const int y0 = coordinate(kHeight);
+    const int x1 = coordinate(kWidth);
+    const int y1 = coordinate(kHeight);
+    TBitmap walked(kWidth, kHeight);
+    WalkEveryStep(walked, width, x0, y0, x1, y1);
+    const int left = static_cast<int>(random() % kWidth) - 2;
+    const int top = static_cast<int>(random() % kHeight) - 2;
+    const int right = left + 1 + static_cast<int>(random() % 8);
+    const int bottom = top + 1 + static_cast<int>(random() % 8);
+    TBitmap drawn(kWidth, kHeight);
+    TCanvas canvas(drawn);
+    canvas.ClipTo(left, top, right, bottom);
+    canvas.Pen.Width = width;
+    canvas.MoveTo(x0, y0);
+    canvas.LineTo(x1, y1);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool inside = x >= left && x < right && y >= top && y < bottom;
+        ASSERT_EQ(drawn.Pixel(x, y), inside ? walked.Pixel(x, y) : clWhite)
+            << "width " << width << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", "
+            << y1 << ") clipped to " << left << "," << top << "-" << right << "," << bottom
+            << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace grafwalk
 

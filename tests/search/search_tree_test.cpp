@@ -56,28 +56,38 @@ TEST(IsTreeArc, ReleasedNodesAreNeverReached) {
   EXPECT_FALSE(IsTreeArc(2, 5, state.Root.get()));
 }
 
+// Gathered in one walk or kept up pair by pair as the tree grows from a fresh
+// one, the set answers as the walk of IsTreeArc does.
 TEST(TreeArcSet, AnswersAsIsTreeArcDoes) {
   std::mt19937 random(7);
   for (int trial = 0; trial < 50; ++trial) {
     SearchState state;
     test::BeginRun(state, TRunState::rsDepthPath, 1 + trial % 20, 0);
+    TreeArcSet grown(state.Root.get());
     std::vector<TGraf*> nodes = {state.Current};
     for (int grow = 0; grow < 40; ++grow) {
       TGraf* parent = nodes[random() % nodes.size()];
       const int v = 1 + static_cast<int>(random() % 20);
       if (!parent->Child[v]) {
         nodes.push_back(&MakeChild(*parent, v, 0));
+        grown.Add(parent->TopNo, v);
       }
     }
     const TreeArcSet set(state.Root.get());
     for (int a = -2; a <= 22; ++a) {
       for (int b = -2; b <= 22; ++b) {
         ASSERT_EQ(set.Contains(a, b), IsTreeArc(a, b, state.Root.get())) << a << "," << b;
+        ASSERT_EQ(grown.Contains(a, b), set.Contains(a, b)) << a << "," << b;
       }
     }
   }
   const TreeArcSet none(nullptr);
   EXPECT_FALSE(none.Contains(0, 0));
+  TreeArcSet added;
+  added.Add(21, 3);
+  added.Add(-1, 3);
+  EXPECT_FALSE(added.Contains(3, 21));
+  EXPECT_FALSE(added.Contains(3, -1));
 }
 
 TEST(TreeWalk, ParentsComeBeforeChildrenAndChildrenByVertex) {

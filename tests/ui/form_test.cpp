@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "graph/graph_file.h"
 #include "model/form_table.h"
@@ -44,16 +47,40 @@ std::string SquareFile(std::initializer_list<TPair> arcs) {
 
 QRgb Shown(const TForm1& form, int x, int y) { return form.Image1->Picture().pixel(x, y) & 0xFFFFFF; }
 
-// What the program writes to standard error while it lives.
+// What the program writes to standard error while it lives, caught at the
+// descriptor, whichever way the program writes it.
 class ErrorOutput {
  public:
-  ErrorOutput() : Old(std::cerr.rdbuf(Text.rdbuf())) {}
-  ~ErrorOutput() { std::cerr.rdbuf(Old); }
-  std::string Written() const { return Text.str(); }
+  ErrorOutput() : Capture(std::tmpfile()), Old(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    ::dup2(::fileno(Capture), STDERR_FILENO);
+  }
+  ~ErrorOutput() {
+    std::fflush(stderr);
+    ::dup2(Old, STDERR_FILENO);
+    ::close(Old);
+    std::fclose(Capture);
+  }
+  ErrorOutput(const ErrorOutput&) = delete;
+  ErrorOutput& operator=(const ErrorOutput&) = delete;
+  std::string Written() const {
+    std::fflush(stderr);
+    std::string text;
+    char buffer[4096];
+    for (::off_t at = 0;;) {
+      const ::ssize_t n = ::pread(::fileno(Capture), buffer, sizeof buffer, at);
+      if (n <= 0) {
+        break;
+      }
+      text.append(buffer, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return text;
+  }
 
  private:
-  std::ostringstream Text;
-  std::streambuf* Old;
+  std::FILE* Capture;
+  int Old;
 };
 
 // Runs the program's event loop until the program ends it, and gives the exit
