@@ -72,6 +72,15 @@ constexpr FormControl Icon(std::string_view name, int left, ControlIcon icon, st
   return control;
 }
 
+// The menu's items act or not by the menu's own rules, during a run too, so
+// the button itself stays usable.
+constexpr FormControl MenuButton() {
+  FormControl control = Control("SpeedButton12", K::IconButton, "Panel7", {683, 19, 22, 22});
+  control.Icon = ControlIcon::Menu;
+  control.Tip = "Меню";
+  return control;
+}
+
 // Panel6 and what it holds are the pace panel: the one part of the window that
 // listens during a run, so a run leaves it alone. Panel7 only shows what the
 // run is doing, and must stay legible during it.
@@ -108,6 +117,7 @@ constexpr std::array kControls = {
     Label("Label8", "Panel7", {8, 6, 0, 0}, ""),
     Label("Label9", "Panel7", {8, 24, 0, 0}, ""),
     Label("Label10", "Panel7", {8, 42, 0, 0}, ""),
+    MenuButton(),
 };
 
 std::vector<ControlChange> EnablingChanges(bool pathSearch) {
@@ -148,6 +158,8 @@ std::string_view IconName(ControlIcon icon) {
       return "step";
     case ControlIcon::StepBack:
       return "step-back";
+    case ControlIcon::Menu:
+      return "menu";
   }
   return "";
 }

@@ -21,10 +21,10 @@ enum class ControlKind {
   SpeedButton,  // flat button with a caption; exclusive within its group
   Edit,         // one line of text; the only controls that take the keyboard
   TrackBar,     // horizontal slider over the pace's steps
-  IconButton,   // small button showing Icon, its name in Tip
+  IconButton,   // small button showing Icon, its name in Tip; Menu opens the menu
 };
 
-enum class ControlIcon { None, Pause, Step, StepBack };
+enum class ControlIcon { None, Pause, Step, StepBack, Menu };
 
 // Left and top within the parent, in pixels at 96 per inch. A label's width
 // and height are what its caption takes in the form's font (0 where the

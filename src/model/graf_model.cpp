@@ -20,6 +20,7 @@ GrafModel::GrafModel()
 
 LoadResult GrafModel::LoadFile(std::string path) {
   EndHistory();
+  ForgetFinishedRun();
   File = std::move(path);
   HeldText.reset();
   TIniFile ini(File);
@@ -44,6 +45,7 @@ LoadResult GrafModel::LoadFile(std::string path) {
 
 void GrafModel::LoadText(std::string_view text) {
   EndHistory();
+  ForgetFinishedRun();
   File.clear();
   HeldText = std::string(text);
   TIniFile ini = TIniFile::FromText(text);
@@ -51,6 +53,14 @@ void GrafModel::LoadText(std::string_view text) {
   Known = HeldText;
   Changes = GraphHistory(TablesOf(Store));
   GraphHistoryName.clear();
+}
+
+// A finished run's marks belong to the graph it ran on, not to one read
+// after it.
+void GrafModel::ForgetFinishedRun() {
+  if (State.RunState == TRunState::rsDone) {
+    State.RunState = TRunState::rsIdle;
+  }
 }
 
 SaveResult GrafModel::Save() { return Write(false); }
@@ -82,13 +92,35 @@ SaveResult GrafModel::Write(bool overwrite) {
     return {SaveStatus::Failed, std::move(*failure)};
   }
   Known = ini.Text();
-  if (!GraphHistoryName.empty()) {
-    // The graph is safe on disk; its history is a comfort, whose loss
-    // is no reason to keep the window open.
-    static_cast<void>(
-        KeepHistoryFile(HistoryFilePath(GraphHistoryFolder, GraphHistoryName), Changes.Text(GraphHistoryName)));
-  }
+  KeepHistory();
   return {};
+}
+
+SaveResult GrafModel::SaveAs(std::string path) {
+  TIniFile ini(path);
+  if (ini.ReadResult().Status == IniReadStatus::Unreadable) {
+    return {SaveStatus::Failed, "Unable to write to " + path};
+  }
+  WriteGraph(Store, ini);
+  if (std::optional<std::string> failure = ini.UpdateFile()) {
+    return {SaveStatus::Failed, std::move(*failure)};
+  }
+  File = std::move(path);
+  HeldText.reset();
+  Read = LoadResult{};
+  Known = ini.Text();
+  GraphHistoryName = GraphHistoryFolder.empty() ? std::string() : HistoryOwner(File);
+  KeepHistory();
+  return {};
+}
+
+// The graph is safe on disk; its history is a comfort, whose loss is no
+// reason to keep the window open.
+void GrafModel::KeepHistory() {
+  if (!GraphHistoryName.empty()) {
+    static_cast<void>(KeepHistoryFile(HistoryFilePath(GraphHistoryFolder, GraphHistoryName),
+                                      Changes.Text(GraphHistoryName)));
+  }
 }
 
 std::string GrafModel::SaveText() {

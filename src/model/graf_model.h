@@ -62,6 +62,13 @@ class GrafModel {
   // unasked; Overwrite then writes the keys into the file as it is now.
   [[nodiscard]] SaveResult Save();
   [[nodiscard]] SaveResult Overwrite();
+  // Writes the graph into the file at path, new or not, as a save writes it
+  // (only the 80 keys change in a file that is there) but without the check
+  // for changes: whoever chose the file chose to write over it. A file that
+  // cannot be read is never written over. Once written it is the graph file,
+  // read, saved and keeping the history from then on, the history so far
+  // included; on failure nothing changes.
+  [[nodiscard]] SaveResult SaveAs(std::string path);
   // The INI text with the 80 keys written in, as a save would write it.
   std::string SaveText();
   // The file LoadFile was given; empty for a text held in memory.
@@ -154,6 +161,8 @@ class GrafModel {
 
  private:
   SaveResult Write(bool overwrite);
+  void KeepHistory();
+  void ForgetFinishedRun();
   // Runs an edit of the tables and records what it changed.
   template <typename Edit>
   void Recorded(Edit&& edit);

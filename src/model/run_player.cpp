@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/graph_menu.h"
 #include "model/run_pace.h"
 
 namespace grafwalk {
@@ -155,6 +156,18 @@ PlayerStep RunPlayer::StepGraph(UndoStep (GrafModel::*move)()) {
     Redraw(step);
   }
   AfterEdit(step, hadHistory);
+  return step;
+}
+
+PlayerStep RunPlayer::OnOpen(std::string path) {
+  PlayerStep step;
+  if (!MenuItemActs(MenuCommand::Open, Model)) {
+    return step;
+  }
+  Model.LoadFile(std::move(path));
+  Redraw(step);
+  Texts(step);
+  PacePanel(step);
   return step;
 }
 

@@ -107,6 +107,10 @@ class RunPlayer {
   // graph or its marks also ends the history.
   PlayerStep OnUndo();
   PlayerStep OnRedo();
+  // Another graph file: read it (never during a run, when this does
+  // nothing), end the history and show it. How the read went is the model's
+  // LastRead.
+  PlayerStep OnOpen(std::string path);
 
   // The wait before the next tick: the first comes as soon as the set-up
   // asked, the pace spaces the rest but never shortens the driver's spacing.

@@ -14,7 +14,6 @@
 #include <QSettings>
 #include <QStyle>
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -51,24 +50,45 @@ QSlider* MakeTrackBar(QWidget* parent) {
   return slider;
 }
 
-QKeySequence UndoKey() { return QKeySequence(Qt::CTRL | Qt::Key_Z); }
+QString FromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-std::array<QKeySequence, 2> RedoKeys() {
-  return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+// The keys of a menu item, as its table gives them.
+std::vector<QKeySequence> KeysOf(const MenuItem& item) {
+  std::vector<QKeySequence> keys;
+  for (std::string_view text : {item.Shortcut, item.OtherShortcut}) {
+    if (!text.empty()) {
+      keys.push_back(QKeySequence::fromString(FromView(text), QKeySequence::PortableText));
+    }
+  }
+  return keys;
 }
 
 bool IsHistoryKey(const QKeyEvent& key) {
   const QKeySequence pressed(
       QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-  const std::array<QKeySequence, 2> redo = RedoKeys();
-  return pressed == UndoKey() || std::find(redo.begin(), redo.end(), pressed) != redo.end();
+  for (MenuCommand command : {MenuCommand::Undo, MenuCommand::Redo}) {
+    const std::vector<QKeySequence> keys = KeysOf(FindMenuItem(command));
+    if (std::find(keys.begin(), keys.end(), pressed) != keys.end()) {
+      return true;
+    }
+  }
+  return false;
 }
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// A menu takes '&' for the mark of its key; a file's name means it as it is.
+QString MenuText(const MenuEntry& entry) {
+  QString text = QString::fromStdString(entry.Text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  if (!entry.Shortcut.empty()) {
+    text += QLatin1Char('\t') +
+            QKeySequence::fromString(FromView(entry.Shortcut), QKeySequence::PortableText)
+                .toString(QKeySequence::NativeText);
+  }
+  return text;
 }
 
-// The pace panel's signs, drawn here: the style's own media icons come
+// The icon buttons' signs, drawn here: the style's own media icons come
 // through the icon theme's lookup, which loads every image format plugin
 // before the window can first be shown.
 QIcon MediaIcon(ControlIcon icon) {
@@ -94,6 +114,11 @@ QIcon MediaIcon(ControlIcon icon) {
       painter.drawPolygon(QPolygonF({QPointF(1, 4), QPointF(7, 8), QPointF(1, 12)}));
       painter.drawPolygon(QPolygonF({QPointF(7, 4), QPointF(13, 8), QPointF(7, 12)}));
       painter.drawRect(QRectF(13, 4, 2, 8));
+      break;
+    case ControlIcon::Menu:
+      for (int top : {3, 7, 11}) {
+        painter.drawRect(2, top, 12, 2);
+      }
       break;
   }
   return QIcon(pixmap);
@@ -225,6 +250,11 @@ void TForm1::BuildControls() {
   Bind(Label8, "Label8");
   Bind(Label9, "Label9");
   Bind(Label10, "Label10");
+  Bind(SpeedButton12, "SpeedButton12");
+  Menu1 = new QMenu(SpeedButton12);
+  SpeedButton12->setMenu(Menu1);
+  SpeedButton12->setPopupMode(QToolButton::InstantPopup);
+  connect(Menu1, &QMenu::aboutToShow, this, [this] { FillMenu(); });
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -240,11 +270,12 @@ void TForm1::BuildControls() {
   // focus after a run.
   PageBackKey = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
   PageForwardKey = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
-  const auto* undoKey = new QShortcut(UndoKey(), this);
-  connect(undoKey, &QShortcut::activated, this, [this] { UndoKeyPress(); });
-  for (const QKeySequence& keys : RedoKeys()) {
-    const auto* redoKey = new QShortcut(keys, this);
-    connect(redoKey, &QShortcut::activated, this, [this] { RedoKeyPress(); });
+  for (const MenuItem& item : MenuItems()) {
+    for (const QKeySequence& keys : KeysOf(item)) {
+      const auto* key = new QShortcut(keys, this);
+      const MenuCommand command = item.Command;
+      connect(key, &QShortcut::activated, this, [this, command] { Command(command); });
+    }
   }
   Edit1->installEventFilter(this);
   Edit2->installEventFilter(this);
@@ -364,16 +395,28 @@ void TForm1::GrafRefresh() {
 }
 
 bool TForm1::FormCloseQuery(CloseCause cause) {
-  SaveResult result = Model.Save();
-  if (result.Status == SaveStatus::Saved) {
-    return true;
-  }
   if (cause == CloseCause::Signal) {
+    const SaveResult result = Model.Save();
+    if (result.Status == SaveStatus::Saved) {
+      return true;
+    }
     // <iostream> alone would cost the window's start a few hundred kilobytes.
     std::fprintf(stderr, "grafwalk: %s\n", result.Message.c_str());
     std::fflush(stderr);
     QCoreApplication::exit(1);
     return false;
+  }
+  return SaveOrAsk("Закрыть без сохранения?");
+}
+
+bool TForm1::SaveOrAsk(const std::string& withoutSaving) {
+  const auto leaveWithoutSaving = [&] {
+    return AskYesNoBox(this, withoutSaving, QApplication::applicationName().toStdString(),
+                       DefaultAnswer::No);
+  };
+  SaveResult result = Model.Save();
+  if (result.Status == SaveStatus::Saved) {
+    return true;
   }
   // A signal that comes while a box is open closes it unanswered and asks for
   // its own close; this one then asks nothing more.
@@ -385,7 +428,7 @@ bool TForm1::FormCloseQuery(CloseCause cause) {
       return false;
     }
     if (!overwrite) {
-      return AskCloseWithoutSaving();
+      return leaveWithoutSaving();
     }
     result = Model.Overwrite();
     if (result.Status == SaveStatus::Saved) {
@@ -396,12 +439,92 @@ bool TForm1::FormCloseQuery(CloseCause cause) {
   if (Closing.SignalWaiting()) {
     return false;
   }
-  return AskCloseWithoutSaving();
+  return leaveWithoutSaving();
 }
 
-bool TForm1::AskCloseWithoutSaving() {
-  return AskYesNoBox(this, "Закрыть без сохранения?", QApplication::applicationName().toStdString(),
-                     DefaultAnswer::No);
+void TForm1::SetFileChooser(std::unique_ptr<FileChooser> chooser) { Chooser = std::move(chooser); }
+
+void TForm1::FillMenu() {
+  Menu1->clear();
+  for (const MenuEntry& entry : MenuEntries(Model)) {
+    QAction* action = Menu1->addAction(MenuText(entry));
+    action->setEnabled(entry.Enabled);
+    action->setData(static_cast<int>(entry.Command));
+    const MenuCommand command = entry.Command;
+    connect(action, &QAction::triggered, this, [this, command] { Command(command); });
+    if (entry.Command == MenuCommand::FileName) {
+      Menu1->addSeparator();
+    }
+  }
+}
+
+void TForm1::Command(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::FileName:
+      break;
+    case MenuCommand::Undo:
+      UndoKeyPress();
+      break;
+    case MenuCommand::Redo:
+      RedoKeyPress();
+      break;
+    case MenuCommand::Open:
+      Guarded(this, [this] { OpenKeyPress(); });
+      break;
+    case MenuCommand::Save:
+      Guarded(this, [this] { SaveKeyPress(); });
+      break;
+    case MenuCommand::SaveAs:
+      Guarded(this, [this] { SaveAsKeyPress(); });
+      break;
+  }
+}
+
+void TForm1::OpenKeyPress() {
+  if (!MenuItemActs(MenuCommand::Open, Model)) {
+    return;
+  }
+  const std::optional<std::string> path = Chooser->OpenName(this, Model.FileName());
+  if (!path || Closing.SignalWaiting() || !SaveOrAsk("Открыть без сохранения?")) {
+    return;
+  }
+  Carry(Playback.OnOpen(*path));
+  if (Model.LastRead().Status == LoadStatus::Unreadable) {
+    ShowErrorBox(this, "Unable to read " + *path);
+  }
+}
+
+void TForm1::SaveKeyPress() {
+  if (!MenuItemActs(MenuCommand::Save, Model)) {
+    return;
+  }
+  SaveResult result = Model.Save();
+  if (result.Status == SaveStatus::Changed) {
+    const bool overwrite =
+        AskYesNoBox(this, std::string(kOverwriteQuestion),
+                    QApplication::applicationName().toStdString(), DefaultAnswer::No);
+    if (!overwrite || Closing.SignalWaiting()) {
+      return;
+    }
+    result = Model.Overwrite();
+  }
+  if (result.Status != SaveStatus::Saved) {
+    ShowErrorBox(this, result.Message);
+  }
+}
+
+void TForm1::SaveAsKeyPress() {
+  if (!MenuItemActs(MenuCommand::SaveAs, Model)) {
+    return;
+  }
+  const std::optional<std::string> path = Chooser->SaveName(this, Model.FileName());
+  if (!path || Closing.SignalWaiting()) {
+    return;
+  }
+  const SaveResult result = Model.SaveAs(*path);
+  if (result.Status != SaveStatus::Saved) {
+    ShowErrorBox(this, result.Message);
+  }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) { Closing.Decide(event); }

@@ -3,11 +3,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,10 +20,12 @@
 #include "graph/graph_store.h"
 #include "model/form_table.h"
 #include "model/graf_model.h"
+#include "model/graph_menu.h"
 #include "model/run_player.h"
 #include "search/search_tree.h"
 #include "ui/close_requests.h"
 #include "ui/close_signals.h"
+#include "ui/file_chooser.h"
 #include "ui/image_view.h"
 
 class QButtonGroup;
@@ -75,6 +79,9 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   QLabel* Label8;
   QLabel* Label9;
   QLabel* Label10;
+  QToolButton* SpeedButton12;
+  // SpeedButton12's menu, filled from the menu's table each time it opens.
+  QMenu* Menu1;
   QTimer* Timer1;
 
   void GrafRefresh() override;
@@ -93,6 +100,10 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   // line on standard error: there may be nobody left to answer a box.
   void CloseForSignal();
 
+  // Who asks for the files to open and to save into; Qt's file dialogs
+  // unless replaced.
+  void SetFileChooser(std::unique_ptr<FileChooser> chooser);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,7 +112,15 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   void BuildControls();
   void FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments);
   bool FormCloseQuery(CloseCause cause);
-  bool AskCloseWithoutSaving();
+  // Saves by the close's rules, asking withoutSaving when the save fails or
+  // is refused; whether the window may go on to leave the graph.
+  bool SaveOrAsk(const std::string& withoutSaving);
+  void FillMenu();
+  void Command(MenuCommand command);
+  // Ctrl+O, Ctrl+S and Ctrl+Shift+S.
+  void OpenKeyPress();
+  void SaveKeyPress();
+  void SaveAsKeyPress();
   QWidget* MakeControl(const FormControl& control, QWidget* parent);
   template <typename Widget>
   void Bind(Widget*& member, std::string_view name);
@@ -131,6 +150,7 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   GrafModel Model;
   RunPlayer Playback{Model};
   CloseRequests Closing;
+  std::unique_ptr<FileChooser> Chooser = DialogFileChooser();
   // Every control of the form's table, by its name there.
   std::unordered_map<std::string_view, QWidget*> Controls;
   QShortcut* PauseKey;

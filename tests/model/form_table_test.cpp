@@ -56,6 +56,7 @@ TEST(FormTable, HoldsEveryControlWithItsPlaceAndCaption) {
       {"Label8", K::Label, "Panel7", {8, 6, 0, 0}, ""},
       {"Label9", K::Label, "Panel7", {8, 24, 0, 0}, ""},
       {"Label10", K::Label, "Panel7", {8, 42, 0, 0}, ""},
+      {"SpeedButton12", K::IconButton, "Panel7", {683, 19, 22, 22}, ""},
   };
   const auto controls = FormControls();
   ASSERT_EQ(controls.size(), std::size(expected));
@@ -87,6 +88,12 @@ TEST(FormTable, HoldsEveryControlWithItsPlaceAndCaption) {
   EXPECT_EQ(FindControl("SpeedButton11")->Icon, ControlIcon::StepBack);
   EXPECT_FALSE(FindControl("SpeedButton11")->Toggles);
   EXPECT_FALSE(FindControl("SpeedButton11")->Enabled);
+  // The menu's items act by rules of their own, some during a run as well.
+  EXPECT_EQ(FindControl("SpeedButton12")->Tip, "Меню");
+  EXPECT_EQ(FindControl("SpeedButton12")->Icon, ControlIcon::Menu);
+  EXPECT_FALSE(FindControl("SpeedButton12")->Toggles);
+  EXPECT_TRUE(FindControl("SpeedButton12")->Enabled);
+  EXPECT_FALSE(FindControl("SpeedButton12")->RunDisables);
   // The strip of texts must stay legible during a run, as the pace panel
   // stays usable.
   for (const char* name : {"Panel6", "Panel7"}) {
@@ -241,6 +248,8 @@ TEST(FormTable, JsonNamesEveryControlOnceWithItsBoxCaptionAndState) {
             std::string::npos);
   EXPECT_NE(json.find("\"icon\":\"pause\",\"tip\":\"Пауза (пробел)\""), std::string::npos);
   EXPECT_NE(json.find("\"icon\":\"step-back\",\"tip\":\"Шаг назад (←)\""), std::string::npos);
+  EXPECT_NE(json.find("\"name\":\"SpeedButton12\",\"kind\":\"icon-button\",\"parent\":\"Panel7\",\"left\":683,\"top\":19"), std::string::npos);
+  EXPECT_NE(json.find("\"icon\":\"menu\",\"tip\":\"Меню\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+// The window's menu as data: its items in order, their texts and keys, and
+// when each acts. Front ends build the menu from this table and ask it, each
+// time the menu opens or a key comes, which items act now.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/graf_model.h"
+
+namespace grafwalk {
+
+enum class MenuCommand { FileName, Undo, Redo, Open, Save, SaveAs };
+
+// When an item acts. Nothing that changes the graph or its file acts during
+// a run.
+enum class MenuWhen {
+  Never,       // only shows something
+  NotRunning,  // whenever no run is on
+  CanUndo,     // no run is on and there is a change to undo
+  CanRedo,     // no run is on and there is a change to redo
+};
+
+struct MenuItem {
+  MenuCommand Command;
+  std::string_view Text;  // empty: the text is the model's (the file's name)
+  // Portable key texts ("Ctrl+Shift+S"); the first is the one shown.
+  std::string_view Shortcut;
+  std::string_view OtherShortcut;
+  MenuWhen When = MenuWhen::NotRunning;
+};
+
+std::span<const MenuItem> MenuItems();
+const MenuItem& FindMenuItem(MenuCommand command);
+
+// Whether the item acts now, by its key or in the menu.
+bool MenuItemActs(const MenuItem& item, const GrafModel& model);
+bool MenuItemActs(MenuCommand command, const GrafModel& model);
+
+// One item as the menu shows it now.
+struct MenuEntry {
+  MenuCommand Command;
+  std::string Text;
+  std::string_view Shortcut;
+  bool Enabled = false;
+  friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// The menu as it opens now. The file's name is shown with VisibleText, so
+// that bytes of no encoding stay visible; a graph held in memory shows none.
+std::vector<MenuEntry> MenuEntries(const GrafModel& model);
+
+}  // namespace grafwalk

@@ -1,0 +1,43 @@
+#include "ui/file_chooser.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QString>
+
+namespace grafwalk {
+
+namespace {
+
+QString Filter() { return QStringLiteral("Графы (*.ini);;Все файлы (*)"); }
+
+QString FromFileName(const std::string& name) {
+  return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+std::optional<std::string> ToFileName(const QString& name) {
+  if (name.isEmpty()) {
+    return std::nullopt;
+  }
+  return QFile::encodeName(name).toStdString();
+}
+
+class DialogChooser : public FileChooser {
+ public:
+  std::optional<std::string> OpenName(QWidget* parent, const std::string& current) override {
+    return ToFileName(QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"),
+                                                   QFileInfo(FromFileName(current)).path(),
+                                                   Filter()));
+  }
+
+  std::optional<std::string> SaveName(QWidget* parent, const std::string& current) override {
+    return ToFileName(QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить как"),
+                                                   FromFileName(current), Filter()));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileChooser> DialogFileChooser() { return std::make_unique<DialogChooser>(); }
+
+}  // namespace grafwalk

@@ -1,0 +1,273 @@
+#include "model/graph_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/graph_history.h"
+#include "model/history_file.h"
+#include "model/run_player.h"
+#include "picture/glyph_strip.h"
+#include "picture/graf_refresh.h"
+#include "platform/ini_file.h"
+#include "support/temp_dir.h"
+#include "support/test_graphs.h"
+
+namespace grafwalk {
+namespace {
+
+using test::Inputs;
+
+std::vector<bool> Enabled(const GrafModel& model) {
+  std::vector<bool> enabled;
+  for (const MenuEntry& entry : MenuEntries(model)) {
+    enabled.push_back(entry.Enabled);
+  }
+  return enabled;
+}
+
+void RunToEnd(GrafModel& model) {
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  while (model.Running()) {
+    model.Tick();
+  }
+}
+
+TEST(GraphMenu, ItemsInOrderWithTheirTextsAndKeys) {
+  struct Expected {
+    MenuCommand Command;
+    const char* Text;
+    const char* Shortcut;
+    const char* Other;
+  };
+  const Expected expected[] = {
+      {MenuCommand::FileName, "", "", ""},
+      {MenuCommand::Undo, "Отменить", "Ctrl+Z", ""},
+      {MenuCommand::Redo, "Повторить", "Ctrl+Shift+Z", "Ctrl+Y"},
+      {MenuCommand::Open, "Открыть…", "Ctrl+O", ""},
+      {MenuCommand::Save, "Сохранить", "Ctrl+S", ""},
+      {MenuCommand::SaveAs, "Сохранить как…", "Ctrl+Shift+S", ""},
+  };
+  const auto items = MenuItems();
+  ASSERT_EQ(items.size(), std::size(expected));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(items[i].Command, expected[i].Command);
+    EXPECT_EQ(items[i].Text, expected[i].Text);
+    EXPECT_EQ(items[i].Shortcut, expected[i].Shortcut);
+    EXPECT_EQ(items[i].OtherShortcut, expected[i].Other);
+    EXPECT_EQ(&FindMenuItem(expected[i].Command), &items[i]);
+  }
+}
+
+// The file's name leads, never acting, with bytes of no encoding kept
+// visible; the history's items follow the history; a run silences them all,
+// its finish gives them back.
+TEST(GraphMenu, EnablingFollowsTheHistoryAndTheRun) {
+  test::TempDir dir;
+  const std::string file = (dir / "gr\xE4ph.ini").string();
+  test::WriteFile(file, test::GraphIni(test::Square({{1, 2}})));
+  GrafModel model;
+  model.LoadFile(file);
+  const std::vector<MenuEntry> entries = MenuEntries(model);
+  EXPECT_EQ(entries[0].Text, (dir / "gr\\xE4ph.ini").string());
+  EXPECT_EQ(entries[1].Shortcut, "Ctrl+Z");
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, false, true, true, true}));
+
+  model.Clear();
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, true, false, true, true, true}));
+  model.Undo();
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, true, true, true, true}));
+
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  EXPECT_EQ(Enabled(model), std::vector<bool>(6, false));
+  for (const MenuItem& item : MenuItems()) {
+    EXPECT_FALSE(MenuItemActs(item, model));
+  }
+  while (model.Running()) {
+    model.Tick();
+  }
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, true, true, true, true}));
+}
+
+TEST(GraphMenu, GraphHeldInMemoryShowsNoName) {
+  GrafModel model;
+  model.LoadText("[Top.X]\nvalue1=5\n");
+  EXPECT_EQ(MenuEntries(model)[0].Text, "");
+}
+
+TEST(GrafModelSaveAs, WritesTheGraphAndMakesItTheGraphFile) {
+  test::TempDir dir;
+  const std::string first = (dir / "first.ini").string();
+  const std::string theirs = "; notes\r\n[Top.X]\r\nvalue1=7\r\n";
+  const struct {
+    const char* Name;
+    std::optional<std::string> Before;  // nullopt: a new file
+  } cases[] = {{"new file", std::nullopt}, {"existing file", theirs}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string other = (dir / (std::string(c.Name) + ".ini")).string();
+    if (c.Before) {
+      test::WriteFile(other, *c.Before);
+    }
+    test::WriteFile(first, test::GraphIni(test::Square({{1, 2}})));
+    GrafModel model;
+    model.LoadFile(first);
+    const std::string firstBytes = test::ReadFile(first);
+    ASSERT_EQ(model.SaveAs(other).Status, SaveStatus::Saved);
+    EXPECT_EQ(model.FileName(), other);
+    EXPECT_EQ(test::ReadFile(first), firstBytes);
+    GraphStore saved;
+    LoadGraph(saved, other);
+    EXPECT_EQ(saved.Top, model.Graph().Top);
+    EXPECT_EQ(saved.Arc, model.Graph().Arc);
+    if (c.Before) {
+      EXPECT_EQ(test::ReadFile(other).rfind("; notes\r\n[Top.X]\r\nvalue1=100\r\n", 0), 0u);
+    }
+    // From now on the saves are the new file's, by their usual rules.
+    model.Clear();
+    ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
+    LoadGraph(saved, other);
+    EXPECT_EQ(saved.Top, GraphStore{}.Top);
+    EXPECT_EQ(test::ReadFile(first), firstBytes);
+    test::WriteFile(other, "[Top.X]\nvalue1=3\n");
+    EXPECT_EQ(model.Save().Status, SaveStatus::Changed);
+  }
+}
+
+// A target that cannot be read is never written over, and a failed write
+// leaves the model on its old file.
+TEST(GrafModelSaveAs, RefusedOrFailedLeavesEverythingAsItWas) {
+  test::TempDir dir;
+  const std::string first = (dir / "first.ini").string();
+  const std::string big = (dir / "big.ini").string();
+  test::WriteFile(big, std::string(TIniFile::MaxFileSize + 1, ';'));
+  const std::string folder = (dir / "folder.ini").string();
+  std::filesystem::create_directory(folder);
+  const std::string missing = (dir / "none" / "graph.ini").string();
+  for (const std::string& target : {big, folder, missing}) {
+    SCOPED_TRACE(target);
+    test::WriteFile(first, test::GraphIni(test::Square({{1, 2}})));
+    GrafModel model;
+    model.LoadFile(first);
+    model.Clear();
+    const SaveResult result = model.SaveAs(target);
+    EXPECT_EQ(result.Status, SaveStatus::Failed);
+    EXPECT_EQ(result.Message, "Unable to write to " + target);
+    EXPECT_EQ(model.FileName(), first);
+    EXPECT_TRUE(model.CanUndo());
+    ASSERT_EQ(model.Save().Status, SaveStatus::Saved);
+    GraphStore saved;
+    LoadGraph(saved, first);
+    EXPECT_EQ(saved.Top, GraphStore{}.Top);
+  }
+  EXPECT_EQ(std::filesystem::file_size(big), TIniFile::MaxFileSize + 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A graph read from a file that could not be read can still be put in a
+// file that can; it is then saved there like any other.
+TEST(GrafModelSaveAs, RescuesAGraphFromAnUnreadableFile) {
+  test::TempDir dir;
+  const std::string folder = (dir / "folder.ini").string();
+  std::filesystem::create_directory(folder);
+  const std::string other = (dir / "other.ini").string();
+  GrafModel model;
+  ASSERT_EQ(model.LoadFile(folder).Status, LoadStatus::Unreadable);
+  model.Clear();
+  ASSERT_EQ(model.SaveAs(other).Status, SaveStatus::Saved);
+  EXPECT_EQ(model.Save().Status, SaveStatus::Saved);
+  EXPECT_EQ(model.LastRead().Status, LoadStatus::Read);
+}
+
+// The history goes with the graph to its new file, and is kept there.
+TEST(GrafModelSaveAs, HistoryGoesWithTheGraph) {
+  test::TempDir dir;
+  const std::string data = (dir / "data").string();
+  const std::string first = (dir / "first.ini").string();
+  const std::string other = (dir / "other.ini").string();
+  test::WriteFile(first, test::GraphIni(test::Square({{1, 2}})));
+  GrafModel model;
+  model.KeepGraphHistoryIn(data);
+  model.LoadFile(first);
+  const GraphTables square = TablesOf(model.Graph());
+  model.Clear();
+  ASSERT_EQ(model.SaveAs(other).Status, SaveStatus::Saved);
+  EXPECT_TRUE(model.CanUndo());
+
+  GrafModel later;
+  later.KeepGraphHistoryIn(data);
+  later.LoadFile(other);
+  ASSERT_EQ(later.Undo(), UndoStep::Restored);
+  EXPECT_EQ(TablesOf(later.Graph()), square);
+}
+
+// Opening reads the other file with a history of its own: undo never goes
+// back across it, and a finished run's marks and texts go with the old graph.
+TEST(RunPlayerOpen, ReadsTheFileAndStartsAfresh) {
+  test::TempDir dir;
+  const std::string first = (dir / "first.ini").string();
+  const std::string second = (dir / "second.ini").string();
+  test::WriteFile(first, test::GraphIni(test::Square({{1, 2}, {2, 3}})));
+  test::WriteFile(second, test::GraphIni(test::Square({{3, 4}})));
+  GrafModel model;
+  RunPlayer player(model);
+  model.LoadFile(first);
+  model.Clear();
+  model.Undo();
+  RunToEnd(model);
+  ASSERT_TRUE(model.ShownFacts().has_value());
+
+  const PlayerStep step = player.OnOpen(second);
+  EXPECT_EQ(model.FileName(), second);
+  EXPECT_EQ(model.Search().RunState, TRunState::rsIdle);
+  EXPECT_FALSE(model.ShownFacts().has_value());
+  GraphStore expected = test::Square({{3, 4}});
+  EXPECT_EQ(TablesOf(model.Graph()), TablesOf(expected));
+  EXPECT_FALSE(model.CanUndo());
+  EXPECT_FALSE(model.CanRedo());
+  EXPECT_EQ(model.Undo(), UndoStep::None);
+  EXPECT_EQ(model.Redo(), UndoStep::None);
+  EXPECT_EQ(TablesOf(model.Graph()), TablesOf(expected));
+  bool shown = false;
+  bool emptied = false;
+  for (const HostAction& action : step.Actions) {
+    shown = shown || std::holds_alternative<ShowPicture>(action);
+    if (const auto* change = std::get_if<ControlChange>(&action)) {
+      emptied = emptied || (change->Name == "Label10" && change->Caption == std::string());
+    }
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(emptied);
+  const TBitmap drawn = DrawGraf(model.Graph(), model.Search(), MakeNumberGlyphs());
+  model.Redraw();
+  EXPECT_TRUE(model.Picture() == drawn);
+}
+
+TEST(RunPlayerOpen, DoesNothingDuringARun) {
+  test::TempDir dir;
+  const std::string first = (dir / "first.ini").string();
+  const std::string second = (dir / "second.ini").string();
+  test::WriteFile(first, test::GraphIni(test::Square({{1, 2}})));
+  test::WriteFile(second, test::GraphIni(test::Square({{3, 4}})));
+  GrafModel model;
+  RunPlayer player(model);
+  model.LoadFile(first);
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  const GraphTables before = TablesOf(model.Graph());
+  EXPECT_TRUE(player.OnOpen(second).Actions.empty());
+  EXPECT_EQ(model.FileName(), first);
+  EXPECT_EQ(TablesOf(model.Graph()), before);
+  EXPECT_TRUE(model.Running());
+}
+
+}  // namespace
+}  // namespace grafwalk
