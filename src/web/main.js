@@ -171,6 +171,10 @@ function setEnabled(control, enabled) {
   }
 }
 
+// The window's menu button: its page items are not built yet, and a button
+// that opens nothing has no place on the page.
+const windowOnly = new Set(['SpeedButton12']);
+
 // Each control at its place within its parent; a label without a size takes
 // its caption's.
 function buildForm(table) {
@@ -184,6 +188,7 @@ function buildForm(table) {
   document.head.append(viewport);
   const labels = [];
   for (const control of table.controls) {
+    if (windowOnly.has(control.name)) continue;
     const element = makers[control.kind](control);
     element.id = control.name;
     element.style.left = `${control.left}px`;
@@ -202,7 +207,8 @@ function buildForm(table) {
     }
     (control.parent ? byId(control.parent) : root).append(element);
   }
-  runDisabled = table.controls.filter((control) => control.runDisables)
+  runDisabled = table.controls
+    .filter((control) => control.runDisables && !windowOnly.has(control.name))
     .map((control) => byId(control.name));
   image = byId('Image1');
   picture = image.getContext('2d');
