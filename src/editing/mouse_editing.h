@@ -1,3 +1,4 @@
+// The mouse on the picture: what a press and a release do to the graph, and their questions.
 #pragma once
 
 #include <cstdint>

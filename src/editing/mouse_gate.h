@@ -1,3 +1,4 @@
+// MouseGate: which presses and releases count, by button and by where they happened.
 #pragma once
 
 // Owns which raw presses and releases on the picture reach the edits.

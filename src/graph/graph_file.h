@@ -1,3 +1,4 @@
+// The graph file: which file is used, and the 80 keys read from it and written into it.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// GraphStore: the vertex and arc tables, the selection, point geometry and the clear operation.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The form as one table of controls, with its start state, enabling rule and a run's choices.
 #pragma once
 
 // Owns the form as data: every control with its place, caption and state as

@@ -1,3 +1,4 @@
+// GrafModel: the graph, its saves, the run, the mouse and the picture, for every front end.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// GraphHistory: the graph's last 100 changes for undo and redo, and their text.
 #pragma once
 
 // The graph's last changes, to step back and forth through, and their text.

@@ -1,3 +1,4 @@
+// The window's menu as a table: each item's command, text, keys and when it acts.
 #pragma once
 
 // The window's menu as data: its items in order, their texts and keys, and

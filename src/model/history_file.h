@@ -1,3 +1,4 @@
+// Where a graph file's history of changes is kept, and reading and keeping it there.
 #pragma once
 
 // Where a graph file's history is kept between runs of the program.

@@ -1,3 +1,4 @@
+// RunHistory: a run's pictures and facts, tick by tick, to step back and forth through.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The pace of a run: the slider's steps, their labels and the nearest step to a stored pace.
 #pragma once
 
 // Owns the run's timer spacings and the pace: its steps, their labels and the

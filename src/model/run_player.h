@@ -1,3 +1,4 @@
+// RunPlayer: the run's timing, pause and steps, each event answered with what the host must do.
 #pragma once
 
 // Owns the run's timing for every front end: the start, the ticks and their

@@ -1,3 +1,4 @@
+// The run's facts after each tick (order, stack or queue, best path) and the lines that word them.
 #pragma once
 
 #include <cstdint>

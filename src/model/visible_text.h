@@ -1,3 +1,4 @@
+// A text made fit to show: bytes that are not UTF-8 written as \xHH.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The strip of digit glyphs, and which glyph draws which digit of a label.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The picture: how each arc and vertex looks, which box a change touches, and the drawing itself.
 #pragma once
 
 #include <array>

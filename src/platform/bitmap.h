@@ -1,3 +1,4 @@
+// TBitmap: a picture's pixels as 0xFFRRGGBB words, row after row.
 #pragma once
 
 #include <algorithm>

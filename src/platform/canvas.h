@@ -1,3 +1,4 @@
+// TCanvas: pen, brush, rectangles, ellipses and lines drawn into a TBitmap, within a clip.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// TImageList: small images of one size, drawn opaque at a point.
 #pragma once
 
 #include <vector>

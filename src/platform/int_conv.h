@@ -1,3 +1,4 @@
+// Text to a 32-bit integer with a success report, and an integer to its decimal text.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The best path of a path search: the tree path to a node, and its count and length.
 #pragma once
 
 #include "search/search_tree.h"

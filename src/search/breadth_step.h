@@ -1,3 +1,4 @@
+// BreadthStep: one level of the breadth-first search.
 #pragma once
 
 #include <cstdint>

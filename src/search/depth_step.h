@@ -1,3 +1,4 @@
+// DepthStep: one step of the depth-first search.
 #pragma once
 
 #include "graph/graph_store.h"

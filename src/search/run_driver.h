@@ -1,3 +1,4 @@
+// The run driver: one timer tick of a run, its step and its finish.
 #pragma once
 
 #include "graph/graph_store.h"

@@ -1,3 +1,4 @@
+// The run's set-up: the checks of the start and end vertex and the new tree.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// TGraf and the run state: the search tree, RunState and IsTreeArc.
 #pragma once
 
 #include <array>

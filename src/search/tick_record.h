@@ -1,3 +1,4 @@
+// TickRecord: what one tick of a run did, filled in by the steppers and the driver.
 #pragma once
 
 #include <cstdint>
