@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       void GrafRefresh() override {}
       bool AskYesNo(const std::string&, const std::string&) override { return false; }
     } boundary;
-    model.MouseDown(TMouseButton::mbLeft, 1, 1, boundary);
-    model.MouseUp(TMouseButton::mbLeft, 1, 1, boundary);
+    model.MouseDown(TMouseButton::mbLeft, 1, 1, PointerPlace::OverPicture, boundary);
+    model.MouseUp(TMouseButton::mbLeft, 1, 1, PointerPlace::OverPicture, boundary);
     checkPicture();
   }
   model.Clear();
