@@ -317,18 +317,16 @@ void TForm1::BuildControls() {
 QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
   const ControlBox& box = control.Box;
   const QString caption = FromView(control.Caption);
+  QWidget* widget = nullptr;
   switch (control.Kind) {
-    case ControlKind::Picture: {
-      auto* view = new TImageView(parent);
-      view->setGeometry(box.Left, box.Top, box.Width, box.Height);
-      return view;
-    }
-    case ControlKind::Panel: {
-      QFrame* panel = MakePanel(parent);
-      panel->setGeometry(box.Left, box.Top, box.Width, box.Height);
-      return panel;
-    }
+    case ControlKind::Picture:
+      widget = new TImageView(parent);
+      break;
+    case ControlKind::Panel:
+      widget = MakePanel(parent);
+      break;
     case ControlKind::Label: {
+      // A label takes its caption's size.
       auto* label = new QLabel(caption, parent);
       label->move(box.Left, box.Top);
       label->adjustSize();
@@ -337,32 +335,31 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
     case ControlKind::SpeedButton: {
       auto* button = new QToolButton(parent);
       button->setText(caption);
-      button->setGeometry(box.Left, box.Top, box.Width, box.Height);
       button->setCheckable(control.Group != 0);
-      return button;
+      widget = button;
+      break;
     }
-    case ControlKind::Edit: {
-      auto* edit = new QLineEdit(caption, parent);
-      edit->setGeometry(box.Left, box.Top, box.Width, box.Height);
-      return edit;
-    }
-    case ControlKind::TrackBar: {
-      QSlider* slider = MakeTrackBar(parent);
-      slider->setGeometry(box.Left, box.Top, box.Width, box.Height);
-      return slider;
-    }
+    case ControlKind::Edit:
+      widget = new QLineEdit(caption, parent);
+      break;
+    case ControlKind::TrackBar:
+      widget = MakeTrackBar(parent);
+      break;
     case ControlKind::IconButton: {
       auto* button = new QToolButton(parent);
-      button->setGeometry(box.Left, box.Top, box.Width, box.Height);
       button->setIcon(MediaIcon(control.Icon));
       button->setIconSize(QSize(16, 16));
       button->setToolTip(FromView(control.Tip));
       button->setCheckable(control.Toggles);
       button->setChecked(control.Down);
-      return button;
+      widget = button;
+      break;
     }
   }
-  return nullptr;
+  if (widget != nullptr) {
+    widget->setGeometry(box.Left, box.Top, box.Width, box.Height);
+  }
+  return widget;
 }
 
 template <typename Widget>
