@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <iterator>
 
 #include "model/visible_text.h"
 
@@ -14,14 +15,31 @@ constexpr std::array kMenu = {
     MenuItem{MenuCommand::FileName, "", "", "", MenuWhen::Never},
     MenuItem{MenuCommand::Undo, "Отменить", "Ctrl+Z", "", MenuWhen::CanUndo},
     MenuItem{MenuCommand::Redo, "Повторить", "Ctrl+Shift+Z", "Ctrl+Y", MenuWhen::CanRedo},
-    MenuItem{MenuCommand::Open, "Открыть…", "Ctrl+O", "", MenuWhen::NotRunning},
-    MenuItem{MenuCommand::Save, "Сохранить", "Ctrl+S", "", MenuWhen::NotRunning},
-    MenuItem{MenuCommand::SaveAs, "Сохранить как…", "Ctrl+Shift+S", "", MenuWhen::NotRunning},
+    MenuItem{MenuCommand::Open, "Открыть…", "Ctrl+O", "", MenuWhen::NotRunning, MenuPlace::Window},
+    MenuItem{MenuCommand::Save, "Сохранить", "Ctrl+S", "", MenuWhen::NotRunning, MenuPlace::Window},
+    MenuItem{MenuCommand::SaveAs, "Сохранить как…", "Ctrl+Shift+S", "", MenuWhen::NotRunning,
+             MenuPlace::Window},
+    MenuItem{MenuCommand::Lengths, "Длины дуг", "", "", MenuWhen::Always, MenuPlace::Both, true},
+    MenuItem{MenuCommand::Zoom, "Масштаб", "", "", MenuWhen::Always},
+    MenuItem{MenuCommand::SaveGif, "Сохранить GIF…", "", "", MenuWhen::RunShown, MenuPlace::Window},
+    MenuItem{MenuCommand::SaveReplay, "Сохранить страницу повтора…", "", "", MenuWhen::RunShown},
+    MenuItem{MenuCommand::GraphLink, "Ссылка на граф", "", "", MenuWhen::NotRunning, MenuPlace::Page},
 };
+
+bool Shows(const MenuItem& item, MenuPlace place) {
+  return item.Where == MenuPlace::Both || item.Where == place;
+}
 
 }  // namespace
 
 std::span<const MenuItem> MenuItems() { return kMenu; }
+
+std::vector<MenuItem> MenuItems(MenuPlace place) {
+  std::vector<MenuItem> items;
+  std::copy_if(kMenu.begin(), kMenu.end(), std::back_inserter(items),
+               [place](const MenuItem& item) { return Shows(item, place); });
+  return items;
+}
 
 const MenuItem& FindMenuItem(MenuCommand command) {
   const auto* found = std::find_if(kMenu.begin(), kMenu.end(),
@@ -40,6 +58,10 @@ bool MenuItemActs(const MenuItem& item, const GrafModel& model) {
       return model.CanUndo();
     case MenuWhen::CanRedo:
       return model.CanRedo();
+    case MenuWhen::Always:
+      return true;
+    case MenuWhen::RunShown:
+      return !model.Running() && model.HistoryLength() > 0;
   }
   return false;
 }
@@ -48,10 +70,14 @@ bool MenuItemActs(MenuCommand command, const GrafModel& model) {
   return MenuItemActs(FindMenuItem(command), model);
 }
 
-std::vector<MenuEntry> MenuEntries(const GrafModel& model) {
+std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
   std::vector<MenuEntry> entries;
   for (const MenuItem& item : kMenu) {
-    MenuEntry entry{item.Command, std::string(item.Text), item.Shortcut, MenuItemActs(item, model)};
+    if (!Shows(item, place)) {
+      continue;
+    }
+    MenuEntry entry{item.Command, std::string(item.Text), item.Shortcut, MenuItemActs(item, model),
+                    item.Checkable};
     if (item.Command == MenuCommand::FileName) {
       entry.Text = VisibleText(model.FileName());
     }

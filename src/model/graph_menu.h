@@ -14,7 +14,23 @@
 
 namespace grafwalk {
 
-enum class MenuCommand { FileName, Undo, Redo, Open, Save, SaveAs };
+enum class MenuCommand {
+  FileName,
+  Undo,
+  Redo,
+  Open,
+  Save,
+  SaveAs,
+  Lengths,
+  Zoom,
+  SaveGif,
+  SaveReplay,
+  GraphLink,
+};
+
+// Which front ends show an item: the page has no GIF writer and keeps its
+// own open and save buttons; only the page has an address to share.
+enum class MenuPlace { Both, Window, Page };
 
 // When an item acts. Nothing that changes the graph or its file acts during
 // a run.
@@ -23,6 +39,8 @@ enum class MenuWhen {
   NotRunning,  // whenever no run is on
   CanUndo,     // no run is on and there is a change to undo
   CanRedo,     // no run is on and there is a change to redo
+  Always,      // during a run too: it changes only how things are shown
+  RunShown,    // no run is on and a finished run's history is still there
 };
 
 struct MenuItem {
@@ -32,9 +50,13 @@ struct MenuItem {
   std::string_view Shortcut;
   std::string_view OtherShortcut;
   MenuWhen When = MenuWhen::NotRunning;
+  MenuPlace Where = MenuPlace::Both;
+  bool Checkable = false;
 };
 
 std::span<const MenuItem> MenuItems();
+// The items that place shows, in order.
+std::vector<MenuItem> MenuItems(MenuPlace place);
 const MenuItem& FindMenuItem(MenuCommand command);
 
 // Whether the item acts now, by its key or in the menu.
@@ -47,11 +69,13 @@ struct MenuEntry {
   std::string Text;
   std::string_view Shortcut;
   bool Enabled = false;
+  bool Checkable = false;
+  bool Checked = false;
   friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
 // The menu as it opens now. The file's name is shown with VisibleText, so
 // that bytes of no encoding stay visible; a graph held in memory shows none.
-std::vector<MenuEntry> MenuEntries(const GrafModel& model);
+std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place = MenuPlace::Window);
 
 }  // namespace grafwalk

@@ -446,6 +446,8 @@ void TForm1::FillMenu() {
   for (const MenuEntry& entry : MenuEntries(Model)) {
     QAction* action = Menu1->addAction(MenuText(entry));
     action->setEnabled(entry.Enabled);
+    action->setCheckable(entry.Checkable);
+    action->setChecked(entry.Checked);
     action->setData(static_cast<int>(entry.Command));
     const MenuCommand command = entry.Command;
     connect(action, &QAction::triggered, this, [this, command] { Command(command); });
@@ -473,6 +475,12 @@ void TForm1::Command(MenuCommand command) {
       break;
     case MenuCommand::SaveAs:
       Guarded(this, [this] { SaveAsKeyPress(); });
+      break;
+    case MenuCommand::Lengths:
+    case MenuCommand::Zoom:
+    case MenuCommand::SaveGif:
+    case MenuCommand::SaveReplay:
+    case MenuCommand::GraphLink:
       break;
   }
 }

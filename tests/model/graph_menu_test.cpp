@@ -44,14 +44,20 @@ TEST(GraphMenu, ItemsInOrderWithTheirTextsAndKeys) {
     const char* Text;
     const char* Shortcut;
     const char* Other;
+    MenuPlace Where;
   };
   const Expected expected[] = {
-      {MenuCommand::FileName, "", "", ""},
-      {MenuCommand::Undo, "Отменить", "Ctrl+Z", ""},
-      {MenuCommand::Redo, "Повторить", "Ctrl+Shift+Z", "Ctrl+Y"},
-      {MenuCommand::Open, "Открыть…", "Ctrl+O", ""},
-      {MenuCommand::Save, "Сохранить", "Ctrl+S", ""},
-      {MenuCommand::SaveAs, "Сохранить как…", "Ctrl+Shift+S", ""},
+      {MenuCommand::FileName, "", "", "", MenuPlace::Both},
+      {MenuCommand::Undo, "Отменить", "Ctrl+Z", "", MenuPlace::Both},
+      {MenuCommand::Redo, "Повторить", "Ctrl+Shift+Z", "Ctrl+Y", MenuPlace::Both},
+      {MenuCommand::Open, "Открыть…", "Ctrl+O", "", MenuPlace::Window},
+      {MenuCommand::Save, "Сохранить", "Ctrl+S", "", MenuPlace::Window},
+      {MenuCommand::SaveAs, "Сохранить как…", "Ctrl+Shift+S", "", MenuPlace::Window},
+      {MenuCommand::Lengths, "Длины дуг", "", "", MenuPlace::Both},
+      {MenuCommand::Zoom, "Масштаб", "", "", MenuPlace::Both},
+      {MenuCommand::SaveGif, "Сохранить GIF…", "", "", MenuPlace::Window},
+      {MenuCommand::SaveReplay, "Сохранить страницу повтора…", "", "", MenuPlace::Both},
+      {MenuCommand::GraphLink, "Ссылка на граф", "", "", MenuPlace::Page},
   };
   const auto items = MenuItems();
   ASSERT_EQ(items.size(), std::size(expected));
@@ -61,8 +67,34 @@ TEST(GraphMenu, ItemsInOrderWithTheirTextsAndKeys) {
     EXPECT_EQ(items[i].Text, expected[i].Text);
     EXPECT_EQ(items[i].Shortcut, expected[i].Shortcut);
     EXPECT_EQ(items[i].OtherShortcut, expected[i].Other);
+    EXPECT_EQ(items[i].Where, expected[i].Where);
+    EXPECT_EQ(items[i].Checkable, expected[i].Command == MenuCommand::Lengths);
     EXPECT_EQ(&FindMenuItem(expected[i].Command), &items[i]);
   }
+}
+
+std::vector<MenuCommand> Commands(const std::vector<MenuEntry>& entries) {
+  std::vector<MenuCommand> commands;
+  for (const MenuEntry& entry : entries) {
+    commands.push_back(entry.Command);
+  }
+  return commands;
+}
+
+TEST(GraphMenu, EachFrontEndShowsItsOwnItems) {
+  GrafModel model;
+  using C = MenuCommand;
+  EXPECT_EQ(Commands(MenuEntries(model, MenuPlace::Window)),
+            (std::vector{C::FileName, C::Undo, C::Redo, C::Open, C::Save, C::SaveAs, C::Lengths,
+                         C::Zoom, C::SaveGif, C::SaveReplay}));
+  EXPECT_EQ(Commands(MenuEntries(model, MenuPlace::Page)),
+            (std::vector{C::FileName, C::Undo, C::Redo, C::Lengths, C::Zoom, C::SaveReplay,
+                         C::GraphLink}));
+  std::vector<C> page;
+  for (const MenuItem& item : MenuItems(MenuPlace::Page)) {
+    page.push_back(item.Command);
+  }
+  EXPECT_EQ(page, Commands(MenuEntries(model, MenuPlace::Page)));
 }
 
 // The file's name leads, never acting, with bytes of no encoding kept
@@ -77,23 +109,33 @@ TEST(GraphMenu, EnablingFollowsTheHistoryAndTheRun) {
   const std::vector<MenuEntry> entries = MenuEntries(model);
   EXPECT_EQ(entries[0].Text, (dir / "gr\\xE4ph.ini").string());
   EXPECT_EQ(entries[1].Shortcut, "Ctrl+Z");
-  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, false, true, true, true}));
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, false, true, true, true, true, true,
+                                               false, false}));
 
   model.Clear();
-  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, true, false, true, true, true}));
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, true, false, true, true, true, true, true,
+                                               false, false}));
   model.Undo();
-  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, true, true, true, true}));
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, true, true, true, true, true, true,
+                                               false, false}));
 
   ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
             SetupResult::Started);
-  EXPECT_EQ(Enabled(model), std::vector<bool>(6, false));
+  // During a run only what changes how things are shown acts.
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, false, false, false, false, true, true,
+                                               false, false}));
   for (const MenuItem& item : MenuItems()) {
-    EXPECT_FALSE(MenuItemActs(item, model));
+    EXPECT_EQ(MenuItemActs(item, model), item.When == MenuWhen::Always);
   }
   while (model.Running()) {
     model.Tick();
   }
-  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, true, true, true, true}));
+  // The finished run can be saved as a replay until its history ends.
+  EXPECT_EQ(Enabled(model), (std::vector<bool>{false, false, true, true, true, true, true, true,
+                                               true, true}));
+  model.Clear();
+  EXPECT_FALSE(MenuItemActs(MenuCommand::SaveGif, model));
+  EXPECT_FALSE(MenuItemActs(MenuCommand::SaveReplay, model));
 }
 
 TEST(GraphMenu, GraphHeldInMemoryShowsNoName) {

@@ -464,13 +464,17 @@ class FilesTest : public QObject {
     test::WriteFile(odd, test::GraphIni(test::Square({{1, 2}})));
     Start(odd);
     const QString name = Dir->path() + QStringLiteral("/gr\\xE4ph && co.ini");
-    const auto items = [&](bool undo, bool redo, bool files) {
+    const auto items = [&](bool undo, bool redo, bool files, bool replay = false) {
       return QStringList{Shown(name, false),
                          Shown(QStringLiteral("Отменить\tCtrl+Z"), undo),
                          Shown(QStringLiteral("Повторить\tCtrl+Shift+Z"), redo),
                          Shown(QStringLiteral("Открыть…\tCtrl+O"), files),
                          Shown(QStringLiteral("Сохранить\tCtrl+S"), files),
-                         Shown(QStringLiteral("Сохранить как…\tCtrl+Shift+S"), files)};
+                         Shown(QStringLiteral("Сохранить как…\tCtrl+Shift+S"), files),
+                         Shown(QStringLiteral("Длины дуг"), true),
+                         Shown(QStringLiteral("Масштаб"), true),
+                         Shown(QStringLiteral("Сохранить GIF…"), replay),
+                         Shown(QStringLiteral("Сохранить страницу повтора…"), replay)};
     };
     QCOMPARE(ShowMenu(), items(false, false, true));
     AddVertex({350, 300});
@@ -496,7 +500,7 @@ class FilesTest : public QObject {
     QVERIFY(Form->Running());
 
     FinishRun();
-    QCOMPARE(ShowMenu(), items(false, true, true));
+    QCOMPARE(ShowMenu(), items(false, true, true, true));
 
     QAction* saveAs = nullptr;
     ShowMenu(QStringLiteral("Сохранить как"), &saveAs);
