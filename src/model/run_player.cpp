@@ -114,18 +114,19 @@ PlayerStep RunPlayer::OnStepBack() {
 
 PlayerStep RunPlayer::OnMouseDown(TMouseButton button, int x, int y, PointerPlace place,
                                   EditBoundary& boundary) {
-  PlayerStep step;
-  const bool hadHistory = Model.ShownFacts().has_value();
-  Model.MouseDown(button, x, y, place, boundary);
-  AfterEdit(step, hadHistory);
-  return step;
+  return Mouse(&GrafModel::MouseDown, button, x, y, place, boundary);
 }
 
 PlayerStep RunPlayer::OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
                                 EditBoundary& boundary) {
+  return Mouse(&GrafModel::MouseUp, button, x, y, place, boundary);
+}
+
+PlayerStep RunPlayer::Mouse(MouseEdit edit, TMouseButton button, int x, int y,
+                            PointerPlace place, EditBoundary& boundary) {
   PlayerStep step;
   const bool hadHistory = Model.ShownFacts().has_value();
-  Model.MouseUp(button, x, y, place, boundary);
+  (Model.*edit)(button, x, y, place, boundary);
   AfterEdit(step, hadHistory);
   return step;
 }

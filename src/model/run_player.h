@@ -131,6 +131,9 @@ class RunPlayer {
   void Moved(PlayerStep& step);
   void AfterEdit(PlayerStep& step, bool hadHistory);
   PlayerStep StepGraph(UndoStep (GrafModel::*move)());
+  using MouseEdit = void (GrafModel::*)(TMouseButton, int, int, PointerPlace, EditBoundary&);
+  PlayerStep Mouse(MouseEdit edit, TMouseButton button, int x, int y, PointerPlace place,
+                   EditBoundary& boundary);
 
   GrafModel& Model;
   int Position = kDefaultPacePosition;
