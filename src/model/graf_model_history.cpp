@@ -90,9 +90,11 @@ void GrafModel::RecordHistoryTick(const TickRecord& record) {
   const PictureBox box = ShownLooks.Update(Store, State, TreeArcs);
   History.Record(FactsAfterTick(*History.NewestFacts(), State, record), Shown, box,
                  ShownLooks.Looks());
-  if (!box.Empty()) {
-    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, box);
+  // Only the parts of the box that the tick can change are drawn again.
+  for (const PictureBox& part : History.NewestParts()) {
+    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, part);
   }
+  History.Drawn(Shown);
   Unreported = UniteBoxes(Unreported, box);
 }
 
