@@ -82,7 +82,7 @@ export async function openPage(browser, url, stored = {}, init = null, options =
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   if (Object.keys(stored).length > 0) {
-    await page.goto(url + 'blank');
+    await page.goto(new URL('/blank', url).href);
     await page.evaluate((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
     }, stored);
