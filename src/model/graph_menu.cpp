@@ -106,6 +106,7 @@ std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
     if (item.Command == MenuCommand::FileName) {
       entry.Text = VisibleText(model.FileName());
     }
+    entry.Checked = item.Command == MenuCommand::Lengths && model.ShowLengths();
     entries.push_back(std::move(entry));
   }
   return entries;
