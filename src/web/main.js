@@ -438,13 +438,19 @@ function touchMove(event) {
 function touchUp(event) {
   if (!touch || event.pointerId !== touch.id) return;
   const lifted = touch;
-  // A touch the browser took back ends as a release where it was last seen.
-  const last = event.type === 'pointercancel'
+  const cancelled = event.type === 'pointercancel';
+  clearTimeout(lifted.timer);
+  // A touch the browser took back before it meant a button means nothing; a
+  // pressed one ends as a release where it was last seen.
+  if (cancelled && lifted.button < 0) {
+    touch = null;
+    return;
+  }
+  const last = cancelled
     ? { clientX: touch.x + touch.dx, clientY: touch.y + touch.dy, target: event.target }
     : event;
-  if (last === event) touchMove(event);
+  if (!cancelled) touchMove(event);
   decideTouch(true);
-  clearTimeout(lifted.timer);
   touch = null;
   const at = placeOf(last);
   if (at.over && event.cancelable) event.preventDefault();
