@@ -237,8 +237,9 @@ function setFormEnabled(enabled) {
   formEnabled = enabled;
   for (const control of runDisabled) control.inert = !enabled;
   byId('open').disabled = !enabled;
-  // A link that came during the run is taken once it is over.
-  if (enabled) openLinkFromAddress();
+  // A link that came during the run is taken once it is over, after what the
+  // run's last step still has to show.
+  if (enabled) setTimeout(openLinkFromAddress, 0);
 }
 
 const isDown = (id) => byId(id).getAttribute('aria-pressed') === 'true';

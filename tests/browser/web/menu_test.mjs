@@ -247,6 +247,41 @@ test('over a stored graph a link asks first, Нет the default; a malformed one
   });
 });
 
+test('a link that comes during a run waits for the run\'s end', async () => {
+  await withTempDir(async (dir) => {
+    const source = await openPage(browser, server.url);
+    await drawTriangle(source);
+    const link = await graphLink(source.page);
+    await source.context.close();
+
+    const view = await openPage(browser, server.url, { 'grafwalk/pace': '2000' });
+    const { page } = view;
+    await click(view, 100, 300);
+    await click(view, 300, 300);
+    await drag(view, 100, 300, 300, 300, 'right');
+    await page.click('#SpeedButton1');
+    await page.fill('#Edit1', '1');
+    await page.click('#SpeedButton7');
+    await page.waitForFunction(() => document.getElementById('Image1').inert);
+    await page.click('#SpeedButton9');
+    await page.evaluate((hash) => { location.hash = hash; }, new URL(link).hash);
+    while (!(await page.evaluate(() => document.getElementById('dialog').open))) {
+      await page.keyboard.press('ArrowRight');
+    }
+    assert.equal((await dialogShown(page)).text, 'Работа окончена!');
+    await page.click('#dialog-ok');
+    await page.waitForFunction(() => document.getElementById('dialog-text').textContent !==
+                                     'Работа окончена!');
+    assert.equal((await dialogShown(page)).text, 'Заменить текущий граф графом из ссылки?');
+    await page.click('#dialog-yes');
+    await dialogClosed(page);
+    await page.waitForFunction(() => location.hash === '');
+    await expectGraph(page, dir, triangle, 'the link\'s graph after the run');
+    assert.deepEqual(view.errors, []);
+    await view.context.close();
+  });
+});
+
 test('where the page may not write the clipboard, the link is selected to copy by hand',
      async () => {
   const view = await openPage(browser, server.url, {}, () => {
