@@ -148,8 +148,8 @@ PictureBox CopyChanged(const TBitmap& from, TBitmap& to) {
 
 }  // namespace
 
-// The history keeps pixels, not what they were drawn from, so the run is made
-// again on its graph, which stays as it was while the history lasts (every
+// The history's looks and pixels are those of the old labels, so the run is
+// made again on its graph, which stays as it was while the history lasts (every
 // edit ends it), and each tick drawn with the labels now chosen. The run's
 // own state is left as it is.
 void GrafModel::RedrawHistory() {
