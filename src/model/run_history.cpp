@@ -45,8 +45,8 @@ std::size_t TakeNumber(const std::vector<std::uint8_t>& bytes, std::size_t& at) 
 
 // The first column from x on where the two rows differ, or width.
 int NextDifference(const std::uint32_t* before, const std::uint32_t* after, int x, int width) {
-  // Most of a box is unchanged: it is passed eight pixels at a time, in a
-  // comparison the compiler makes without a branch.
+  // Most of a box is unchanged: it is passed eight pixels at a time, in one
+  // comparison of fixed size that the compiler makes a few wide ones.
   constexpr int kBlock = 8;
   while (x + kBlock <= width &&
          std::memcmp(before + x, after + x, kBlock * sizeof(std::uint32_t)) == 0) {

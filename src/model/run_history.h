@@ -15,8 +15,11 @@ namespace grafwalk {
 
 
 // A run's pictures and facts, tick 0 (before the first tick) to the newest, so
-// that the picture can go back and forth through them. Of each tick only the
-// pixels that it changed are kept, with their colours before and after it.
+// that the picture can go back and forth through them. Of each tick it keeps
+// how the arcs and vertices that the tick changed looked before it, and a move
+// draws those parts of the picture again; where the looks do not account for
+// the box the tick changed, it keeps the pixels that changed instead, with
+// their colours before and after.
 class RunHistory {
  public:
   // Forgets the last run; tick 0 of the new one has facts.
@@ -25,10 +28,12 @@ class RunHistory {
   void End();
   bool Active() const { return !Facts.empty(); }
 
-  // The next tick, while the newest is shown: its facts, and before, the
-  // picture before it, whose pixels inside box, the box the tick changes, are
-  // kept; looks is how the tick's own picture looks. The tick's own picture
-  // is the one that Drawn, the next Record or the next Back is given.
+  // The next tick, while the newest is shown: its facts; before, the picture
+  // before it; box, the box the tick changes; looks, how the tick's own
+  // picture looks. Where the looks of this tick and the one before do not
+  // account for the box, its pixels are kept, which takes the tick's own
+  // picture too: the one that Drawn, the next Record or the next Back is
+  // given.
   void Record(const RunFacts& facts, const TBitmap& before, const PictureBox& box,
               const PictureLooks& looks);
   // The newest tick's own picture, once drawn: only the pixels that differ
@@ -59,20 +64,19 @@ class RunHistory {
   std::size_t Bytes() const;
 
  private:
-  // The pixels of one tick's box that the tick changed. The box is cut into
-  // parts, one for each group of arcs and vertices drawn differently; each
-  // part is its left, top, width and height and its number of stretches, and
-  // then its stretches, row after row: stretches along a row where the colour
-  // before and the colour after are each one, as the number of unchanged
-  // pixels of the part before the stretch and its length less one, then the
+  // One tick. Where the looks account for its whole box (ByLooks), no pixel
+  // is kept: a move draws the parts again from the looks. Otherwise
+  // Stretches holds the pixels that the tick changed, part by part (the box
+  // is one part): the part's left, top, width and height and its number of
+  // stretches, then its stretches, row after row, each along a row where the
+  // colour before and the colour after are each one, as the number of
+  // unchanged pixels of the part before it and its length less one, then the
   // palette indices of the two colours. Every number is in groups of seven
-  // bits, lowest first, the high bit set on all but the last. When the palette
-  // is full, Words holds every part's whole colours instead, before and then
-  // after.
-  // Or, where the looks account for the whole box, nothing of the pixels: a
-  // move draws the parts again from the looks. Either way its looks that
-  // are not on show are ArcChanges and VertexChanges in the ranges given, or
-  // an entry of WholeLooks where the looks could not be compared.
+  // bits, lowest first, the high bit set on all but the last. When the
+  // palette is full, Words holds every part's whole colours instead, before
+  // and then after. Either way the tick's looks that are not on show are
+  // ArcChanges and VertexChanges in the ranges given, or an entry of
+  // WholeLooks where the looks could not be compared.
   struct PictureStep {
     PictureBox Box;
     bool ByLooks = false;
@@ -101,8 +105,8 @@ class RunHistory {
     std::vector<std::uint8_t> Frontier;
   };
 
-  // Keeps what the newest tick changed, from its box as it was before it
-  // and its own picture.
+  // Keeps the pixels that the newest tick changed, from its box as it was
+  // before it and its own picture.
   void Finish(const TBitmap& after);
   static void PutPart(std::vector<std::uint8_t>& bytes, const PictureBox& part,
                       std::size_t stretches);
@@ -122,8 +126,8 @@ class RunHistory {
   std::vector<BestPathRecord> Bests;
   std::vector<PictureStep> Pictures;  // entry k - 1 for tick k
   std::vector<std::uint32_t> Palette;
-  // The parts of the newest tick's box, and their pixels as the picture
-  // before it had them, part after part and row after row, until its own
+  // The parts of the newest tick's box, and, where its pixels are kept, the
+  // box as the picture before it had it, row after row, until its own
   // picture is known.
   std::vector<PictureBox> Parts;
   std::vector<std::uint32_t> Before;
