@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "graph/graph_file.h"
+#include "platform/ini_file.h"
+
 namespace grafwalk::cli {
 
 RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
@@ -67,6 +70,17 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
     }
   }
   return end;
+}
+
+RunEnd RunOnGraph(const GraphTables& graph, const RunInputs& inputs, [[maybe_unused]] bool lengths,
+                  const std::vector<std::unique_ptr<RunOutput>>& outputs) {
+  GraphStore store;
+  PutTables(store, graph);
+  TIniFile file = TIniFile::FromText("");
+  WriteGraph(store, file);
+  GrafModel model;
+  model.LoadText(file.Text());
+  return RunAndShow(model, inputs, outputs);
 }
 
 }  // namespace grafwalk::cli
