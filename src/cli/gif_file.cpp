@@ -157,11 +157,11 @@ std::optional<std::string> WriteGif(const PictureDeltas& pictures, int frameDela
 
 ReplayBytes ReplayGifBytes(const GraphTables& graph, const RunInputs& inputs, bool lengths,
                            int frameDelay) {
-  return MakeReplay(graph, inputs, lengths,
-                    [frameDelay](const RunResult&, const PictureDeltas& pictures,
-                                 std::string& bytes) {
-                      return GifBytes(pictures, frameDelay, bytes);
-                    });
+  return MakeReplay(
+      graph, inputs, lengths,
+      [frameDelay](const RunResult&, const PictureDeltas& pictures, std::string& bytes) {
+        return GifBytes(pictures, frameDelay, bytes);
+      });
 }
 
 }  // namespace grafwalk::cli

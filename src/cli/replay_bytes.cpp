@@ -16,8 +16,7 @@ class KeptReplay : public RunOutput {
  public:
   KeptReplay(const ReplayMaker& make, std::string& bytes) : Make(make), Bytes(bytes) {}
   bool NeedsDeltas() const override { return true; }
-  std::optional<std::string> Finish(const RunResult& result,
-                                    const RunPictures& pictures) override {
+  std::optional<std::string> Finish(const RunResult& result, const RunPictures& pictures) override {
     return Make(result, pictures.Deltas, Bytes);
   }
 

@@ -74,6 +74,8 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
 
 RunEnd RunOnGraph(const GraphTables& graph, const RunInputs& inputs, [[maybe_unused]] bool lengths,
                   const std::vector<std::unique_ptr<RunOutput>>& outputs) {
+  // Through a file's text, so that the model holds just what it would read
+  // from a file holding the graph.
   GraphStore store;
   PutTables(store, graph);
   TIniFile file = TIniFile::FromText("");
