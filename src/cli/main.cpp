@@ -20,6 +20,7 @@ int Run(const cli::Options& options) {
     return 2;
   }
   GrafModel model;
+  model.SetShowLengths(options.Lengths);
   // Never writing, grafwalk-cli has no first start: a graph it cannot read
   // is an error, not an empty graph to run on.
   if (const LoadResult load = model.LoadFile(options.GraphFile); load.Status != LoadStatus::Read) {
@@ -37,8 +38,8 @@ int Run(const cli::Options& options) {
 
   // What goes to standard output waits until every file is written.
   std::ostringstream printed;
-  const cli::RunEnd end = cli::RunOnGraph(TablesOf(model.Graph()), options.Inputs, false,
-                                          cli::MakeOutputs(options, printed));
+  const cli::RunEnd end = cli::RunOnGraph(TablesOf(model.Graph()), options.Inputs,
+                                          model.ShowLengths(), cli::MakeOutputs(options, printed));
   if (end.Setup != SetupResult::Started) {
     std::cerr << SetupMessage(end.Setup) << "\n";
     return 3;

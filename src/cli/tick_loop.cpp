@@ -72,7 +72,7 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
   return end;
 }
 
-RunEnd RunOnGraph(const GraphTables& graph, const RunInputs& inputs, [[maybe_unused]] bool lengths,
+RunEnd RunOnGraph(const GraphTables& graph, const RunInputs& inputs, bool lengths,
                   const std::vector<std::unique_ptr<RunOutput>>& outputs) {
   // Through a file's text, so that the model holds just what it would read
   // from a file holding the graph.
@@ -82,6 +82,7 @@ RunEnd RunOnGraph(const GraphTables& graph, const RunInputs& inputs, [[maybe_unu
   WriteGraph(store, file);
   GrafModel model;
   model.LoadText(file.Text());
+  model.SetShowLengths(lengths);
   return RunAndShow(model, inputs, outputs);
 }
 

@@ -1,5 +1,6 @@
 #include "model/graf_model.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "model/history_file.h"
@@ -148,6 +149,7 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    StartedWith = inputs;
     // A fresh tree: the start node under the root.
     TreeArcs = TreeArcSet(State.Root.get());
     BeginHistory();
@@ -164,27 +166,32 @@ TickRecord GrafModel::Tick() {
   PrepareHistoryTick();
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  FollowTree(TreeArcs, State, record);
+  RecordHistoryTick(record);
+  return record;
+}
+
+void GrafModel::FollowTree(TreeArcSet& treeArcs, const SearchState& state,
+                           const TickRecord& record) {
   if (record.Finished) {
     // The finish may have cut the tree down to the best path; the start node
     // stays under the root.
-    TreeArcs = TreeArcSet();
-    TreeArcs.Add(State.StartTop, 0);
+    treeArcs = TreeArcSet();
+    treeArcs.Add(state.StartTop, 0);
     for (const TreeArcPair& arc : record.FinalTree) {
-      TreeArcs.Add(arc.Parent, arc.Child);
+      treeArcs.Add(arc.Parent, arc.Child);
     }
   } else {
     for (const TreeArcPair& arc : record.NewArcs) {
-      TreeArcs.Add(arc.Parent, arc.Child);
+      treeArcs.Add(arc.Parent, arc.Child);
     }
   }
-  RecordHistoryTick(record);
-  return record;
 }
 
 bool GrafModel::Running() const { return IsRunning(State); }
 
 const TBitmap& GrafModel::Redraw() {
-  Changed = ShownLooks.Update(Store, State, TreeArcs);
+  Changed = ShownLooks.Update(Store, State, TreeArcs, Labels);
   if (!Changed.Empty()) {
     DrawGraf(ShownLooks.Looks(), Glyphs, Shown, Changed);
   }
@@ -193,6 +200,17 @@ const TBitmap& GrafModel::Redraw() {
 }
 
 PictureBox GrafModel::LastChange() const { return Changed; }
+
+bool GrafModel::ShowLengths() const { return Labels == ArcLabel::Length; }
+
+void GrafModel::SetShowLengths(bool on) {
+  const ArcLabel labels = on ? ArcLabel::Length : ArcLabel::SlotNumber;
+  if (labels == Labels) {
+    return;
+  }
+  Labels = labels;
+  RedrawHistory();
+}
 
 const TBitmap& GrafModel::Picture() const { return Shown; }
 
@@ -220,6 +238,21 @@ void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
 void GrafModel::Clear() {
   EndHistory();
   Recorded([&] { ClearGraph(Store); });
+}
+
+void GrafModel::TakeGraph(const GraphTables& tables) {
+  if (Running()) {
+    return;
+  }
+  EndHistory();
+  ForgetFinishedRun();
+  Recorded([&] {
+    for (int slot = 1; slot <= kMaxSlot; ++slot) {
+      Store.Top[static_cast<std::size_t>(slot)] = tables.Top[static_cast<std::size_t>(slot)];
+      Store.Arc[static_cast<std::size_t>(slot)] = tables.Arc[static_cast<std::size_t>(slot)];
+    }
+    Store.Selected = 0;
+  });
 }
 
 template <typename Edit>

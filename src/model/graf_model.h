@@ -101,6 +101,13 @@ class GrafModel {
   const TBitmap& Redraw();
   const TBitmap& Picture() const;
   PictureBox LastChange() const;
+  // Whether the arcs' labels show their lengths (ArcLabel::Length) rather
+  // than their slot numbers: the user's choice, which the host keeps, never
+  // the graph file's. It may change at any time, during a run too; the next
+  // Redraw draws and reports what it changed, and a run's history shows
+  // every tick with the new labels from then on.
+  bool ShowLengths() const;
+  void SetShowLengths(bool on);
 
   // The mouse, as the front end saw it: every press and release on the
   // picture, and every release of a button pressed there, wherever it
@@ -110,6 +117,10 @@ class GrafModel {
   void MouseUp(TMouseButton button, int x, int y, PointerPlace place, EditBoundary& boundary);
   // "Очистить": empties the graph (the host redraws).
   void Clear();
+  // Puts slots 1 to 20 of tables in place of the graph's, as one change
+  // that can be undone (a graph from a link); slot 0 stays. Not during a run,
+  // when it does nothing; a finished run's marks go with the graph they were of.
+  void TakeGraph(const GraphTables& tables);
 
   // The graph's history: every release on the picture and every "Очистить"
   // that changes the tables is a change, and Undo and Redo step through the
@@ -180,6 +191,11 @@ class GrafModel {
   // A Redraw of the model's own, whose box the host's next Redraw reports.
   void DrawUnreported();
   void ShowUnreported(const PictureBox& box);
+  // Draws every tick of the history again with the labels now chosen, the
+  // shown tick staying shown.
+  void RedrawHistory();
+  // Keeps treeArcs up with what a tick did to the tree.
+  static void FollowTree(TreeArcSet& treeArcs, const SearchState& state, const TickRecord& record);
 
   GraphStore Store;
   SearchState State;
@@ -192,6 +208,7 @@ class GrafModel {
   TreeArcSet TreeArcs;
   // How the picture in Shown looks; nothing is known before the first Redraw.
   KeptLooks ShownLooks;
+  ArcLabel Labels = ArcLabel::SlotNumber;
   PictureBox Changed;
   std::string File;
   // The INI text of a graph that lives in memory rather than in a file.
@@ -201,6 +218,8 @@ class GrafModel {
   // nothing was there.
   std::optional<std::string> Known;
   int Ticks = 0;
+  // What the run in the history was started with.
+  RunInputs StartedWith;
   RunHistory History;
   RunInputs HistoryRun;
   // What the model's own drawing and history moves changed in Shown since the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <iterator>
 
 #include "model/visible_text.h"
@@ -25,6 +26,30 @@ constexpr std::array kMenu = {
     MenuItem{MenuCommand::SaveReplay, "Сохранить страницу повтора…", "", "", MenuWhen::RunShown},
     MenuItem{MenuCommand::GraphLink, "Ссылка на граф", "", "", MenuWhen::NotRunning, MenuPlace::Page},
 };
+
+constexpr std::array<std::string_view, 11> kCommandNames = {
+    "FileName", "Undo", "Redo", "Open", "Save", "SaveAs",
+    "Lengths", "Zoom", "SaveGif", "SaveReplay", "GraphLink",
+};
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (byte < 0x20) {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
 
 bool Shows(const MenuItem& item, MenuPlace place) {
   return item.Where == MenuPlace::Both || item.Where == place;
@@ -81,9 +106,46 @@ std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
     if (item.Command == MenuCommand::FileName) {
       entry.Text = VisibleText(model.FileName());
     }
+    entry.Checked = item.Command == MenuCommand::Lengths && model.ShowLengths();
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::string_view MenuCommandName(MenuCommand command) {
+  return kCommandNames.at(static_cast<std::size_t>(command));
+}
+
+std::string MenuJson(const GrafModel& model, MenuPlace place) {
+  std::string out = "[";
+  for (const MenuEntry& entry : MenuEntries(model, place)) {
+    const MenuItem& item = FindMenuItem(entry.Command);
+    if (out.size() > 1) {
+      out += ',';
+    }
+    out += "{\"command\":";
+    AppendString(out, MenuCommandName(entry.Command));
+    out += ",\"text\":";
+    AppendString(out, entry.Text);
+    out += ",\"keys\":[";
+    bool first = true;
+    for (const std::string_view keys : {item.Shortcut, item.OtherShortcut}) {
+      if (!keys.empty()) {
+        out += first ? "" : ",";
+        first = false;
+        AppendString(out, keys);
+      }
+    }
+    out += "],\"enabled\":";
+    out += entry.Enabled ? "true" : "false";
+    out += ",\"checkable\":";
+    out += entry.Checkable ? "true" : "false";
+    out += ",\"checked\":";
+    out += entry.Checked ? "true" : "false";
+    out += '}';
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace grafwalk

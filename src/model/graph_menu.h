@@ -78,4 +78,11 @@ struct MenuEntry {
 // that bytes of no encoding stay visible; a graph held in memory shows none.
 std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place = MenuPlace::Window);
 
+// The command's name in MenuJson: the enumerator's ("GraphLink").
+std::string_view MenuCommandName(MenuCommand command);
+// The menu as it opens now, as one JSON array for a page's script to build
+// its menu from: [{"command":"Redo","text":"Повторить","keys":["Ctrl+Shift+Z",
+// "Ctrl+Y"],"enabled":true,"checkable":false,"checked":false},...].
+std::string MenuJson(const GrafModel& model, MenuPlace place);
+
 }  // namespace grafwalk

@@ -147,6 +147,22 @@ void StorePace(int milliseconds) {
   settings.setValue(PaceKey(), milliseconds);
 }
 
+// Whether the arcs show their lengths is the user's choice as well; anything
+// but a stored "true" leaves the described numbers.
+QString LengthsKey() { return QStringLiteral("Lengths"); }
+
+bool StoredLengths() {
+  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  return settings.status() == QSettings::NoError &&
+         settings.value(LengthsKey()).toString().compare(QStringLiteral("true"),
+                                                         Qt::CaseInsensitive) == 0;
+}
+
+void StoreLengths(bool on) {
+  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  settings.setValue(LengthsKey(), on);
+}
+
 // An exception must not reach Qt's event loop: it ends only the handler and is
 // shown, as the form library shows errors raised in handlers.
 template <typename Handler>
@@ -375,6 +391,7 @@ void TForm1::Bind(Widget*& member, std::string_view name) {
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   const IniFileChoice choice = ChooseIniFile(place, arguments);
   Model.KeepGraphHistoryIn(UserDataFolder(place));
+  Model.SetShowLengths(StoredLengths());
   const std::string& path = choice.Path;
   if (!choice.FolderToMake.empty()) {
     // A folder that cannot be made shows up as the failed save at the close.
@@ -487,6 +504,12 @@ void TForm1::Command(MenuCommand command) {
       Guarded(this, [this] { SaveReplay(MenuCommand::SaveReplay, ReplayKind::Page); });
       break;
     case MenuCommand::Lengths:
+      Guarded(this, [this] {
+        Model.SetShowLengths(!Model.ShowLengths());
+        StoreLengths(Model.ShowLengths());
+        GrafRefresh();
+      });
+      break;
     case MenuCommand::Zoom:
     case MenuCommand::GraphLink:
       break;
@@ -554,7 +577,7 @@ void TForm1::SaveReplay(MenuCommand command, ReplayKind kind) {
     return;
   }
   const GraphTables graph = TablesOf(Model.Graph());
-  const bool lengths = false;
+  const bool lengths = Model.ShowLengths();
   const cli::ReplayBytes replay = gif ? cli::ReplayGifBytes(graph, *inputs, lengths)
                                       : cli::ReplayPageBytes(graph, *inputs, lengths);
   if (const std::optional<std::string> failure =

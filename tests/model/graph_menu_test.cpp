@@ -138,10 +138,81 @@ TEST(GraphMenu, EnablingFollowsTheHistoryAndTheRun) {
   EXPECT_FALSE(MenuItemActs(MenuCommand::SaveReplay, model));
 }
 
+// "Длины дуг" shows the model's choice, in both menus, during a run too;
+// no other item is ever checked.
+TEST(GraphMenu, LengthsIsCheckedAsTheModelShowsThem) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  const auto checked = [&](MenuPlace place) {
+    std::vector<MenuCommand> commands;
+    for (const MenuEntry& entry : MenuEntries(model, place)) {
+      if (entry.Checked) {
+        commands.push_back(entry.Command);
+      }
+    }
+    return commands;
+  };
+  const std::vector<MenuCommand> none;
+  const std::vector<MenuCommand> lengths{MenuCommand::Lengths};
+  for (const MenuPlace place : {MenuPlace::Window, MenuPlace::Page}) {
+    EXPECT_EQ(checked(place), none) << "unchecked by default";
+  }
+  model.SetShowLengths(true);
+  for (const MenuPlace place : {MenuPlace::Window, MenuPlace::Page}) {
+    EXPECT_EQ(checked(place), lengths);
+  }
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  EXPECT_EQ(checked(MenuPlace::Window), lengths);
+  model.SetShowLengths(false);
+  EXPECT_EQ(checked(MenuPlace::Window), none);
+}
+
 TEST(GraphMenu, GraphHeldInMemoryShowsNoName) {
   GrafModel model;
   model.LoadText("[Top.X]\nvalue1=5\n");
   EXPECT_EQ(MenuEntries(model)[0].Text, "");
+}
+
+// The page builds its menu from this text each time it opens.
+TEST(GraphMenu, JsonGivesThePlacesMenuAsItOpensNow) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  EXPECT_EQ(MenuJson(model, MenuPlace::Page),
+            "[{\"command\":\"FileName\",\"text\":\"\",\"keys\":[],\"enabled\":false,"
+            "\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"Undo\",\"text\":\"Отменить\",\"keys\":[\"Ctrl+Z\"],"
+            "\"enabled\":false,\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"Redo\",\"text\":\"Повторить\",\"keys\":[\"Ctrl+Shift+Z\","
+            "\"Ctrl+Y\"],\"enabled\":false,\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"Lengths\",\"text\":\"Длины дуг\",\"keys\":[],\"enabled\":true,"
+            "\"checkable\":true,\"checked\":false},"
+            "{\"command\":\"Zoom\",\"text\":\"Масштаб\",\"keys\":[],\"enabled\":true,"
+            "\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"SaveReplay\",\"text\":\"Сохранить страницу повтора…\","
+            "\"keys\":[],\"enabled\":false,\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"GraphLink\",\"text\":\"Ссылка на граф\",\"keys\":[],"
+            "\"enabled\":true,\"checkable\":false,\"checked\":false}]");
+  model.Clear();
+  const std::string afterClear = MenuJson(model, MenuPlace::Page);
+  EXPECT_NE(afterClear.find("\"Undo\",\"text\":\"Отменить\",\"keys\":[\"Ctrl+Z\"],"
+                            "\"enabled\":true"),
+            std::string::npos);
+  for (const MenuItem& item : MenuItems()) {
+    EXPECT_FALSE(MenuCommandName(item.Command).empty());
+  }
+  EXPECT_EQ(MenuCommandName(MenuCommand::SaveAs), "SaveAs");
+}
+
+// A file's name is text in the JSON, whatever characters it holds.
+TEST(GraphMenu, JsonEscapesTheFilesName) {
+  test::TempDir dir;
+  const std::string file = (dir / "a\"b\\c\td.ini").string();
+  test::WriteFile(file, test::GraphIni(test::Square({})));
+  GrafModel model;
+  model.LoadFile(file);
+  const std::string json = MenuJson(model, MenuPlace::Window);
+  EXPECT_NE(json.find("a\\\"b\\\\c\\u0009d.ini\""), std::string::npos) << json;
 }
 
 TEST(GrafModelSaveAs, WritesTheGraphAndMakesItTheGraphFile) {
