@@ -83,17 +83,23 @@ const RunCase kRuns[] = {
 
 TEST_F(ReplayBytesTest, PageAndGifAreWhatGrafwalkCliWritesForTheGraphInAFile) {
   const GraphTables graph = Awkward();
-  for (const RunCase& run : kRuns) {
-    SCOPED_TRACE(run.Name);
-    const ReplayBytes page = ReplayPageBytes(graph, run.Inputs, false);
-    ASSERT_TRUE(page.Made());
-    EXPECT_EQ(page.Bytes, Written(graph, run.Inputs, "--html"));
-    const ReplayBytes gif = ReplayGifBytes(graph, run.Inputs, false);
-    ASSERT_TRUE(gif.Made());
-    EXPECT_EQ(gif.Bytes, Written(graph, run.Inputs, "--gif"));
-    EXPECT_EQ(gif.Bytes.substr(0, 6), "GIF89a");
+  for (const bool lengths : {false, true}) {
+    const std::string shown = lengths ? "--lengths " : "";
+    for (const RunCase& run : kRuns) {
+      SCOPED_TRACE(shown + run.Name);
+      const ReplayBytes page = ReplayPageBytes(graph, run.Inputs, lengths);
+      ASSERT_TRUE(page.Made());
+      EXPECT_EQ(page.Bytes, Written(graph, run.Inputs, shown + "--html"));
+      const ReplayBytes gif = ReplayGifBytes(graph, run.Inputs, lengths);
+      ASSERT_TRUE(gif.Made());
+      EXPECT_EQ(gif.Bytes, Written(graph, run.Inputs, shown + "--gif"));
+      EXPECT_EQ(gif.Bytes.substr(0, 6), "GIF89a");
+    }
   }
   const RunInputs& inputs = kRuns[0].Inputs;
+  EXPECT_NE(ReplayPageBytes(graph, inputs, true).Bytes,
+            ReplayPageBytes(graph, inputs, false).Bytes);
+  EXPECT_NE(ReplayGifBytes(graph, inputs, true).Bytes, ReplayGifBytes(graph, inputs, false).Bytes);
   EXPECT_EQ(ReplayGifBytes(graph, inputs, false, 40).Bytes,
             Written(graph, inputs, "--delay 40 --gif"));
   EXPECT_NE(ReplayGifBytes(graph, inputs, false, 40).Bytes,

@@ -163,6 +163,7 @@ class ReplaysTest : public QObject {
   void initTestCase() { Settings = std::make_unique<test::PrivateSettings>(); }
 
   void init() {
+    Settings->Clear();
     Dir = std::make_unique<QTemporaryDir>();
     QVERIFY(Dir->isValid());
     File = InDir("graph.ini");
@@ -216,6 +217,14 @@ class ReplaysTest : public QObject {
     QVERIFY(!Form->Running());
     QCOMPARE(Form->Label9->text(), shown);
     QCOMPARE(Menu(), std::make_pair(true, true));
+
+    // The lengths as they are chosen now, not as they were during the run.
+    Menu(QStringLiteral("Длины дуг"));
+    const std::string lengths = InDir("lengths.gif");
+    Chooser->Names = {lengths};
+    Menu(kSaveGif);
+    QVERIFY(test::ReadFile(lengths) == CliWrites(graph, flags, "--lengths --gif"));
+    QVERIFY(test::ReadFile(lengths) != test::ReadFile(gif));
   }
 
   // A failed write shows why in the error box and leaves no file, not even
