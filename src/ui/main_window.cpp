@@ -23,7 +23,11 @@
 #include <optional>
 #include <variant>
 
+#include "cli/gif_file.h"
+#include "cli/replay_bytes.h"
+#include "cli/replay_file.h"
 #include "graph/graph_file.h"
+#include "model/graph_history.h"
 #include "model/run_pace.h"
 #include "picture/graf_refresh.h"
 #include "qtimage/bitmap_image.h"
@@ -493,6 +497,12 @@ void TForm1::Command(MenuCommand command) {
     case MenuCommand::SaveAs:
       Guarded(this, [this] { SaveAsKeyPress(); });
       break;
+    case MenuCommand::SaveGif:
+      Guarded(this, [this] { SaveReplay(MenuCommand::SaveGif, ReplayKind::Gif); });
+      break;
+    case MenuCommand::SaveReplay:
+      Guarded(this, [this] { SaveReplay(MenuCommand::SaveReplay, ReplayKind::Page); });
+      break;
     case MenuCommand::Lengths:
       Guarded(this, [this] {
         Model.SetShowLengths(!Model.ShowLengths());
@@ -501,8 +511,6 @@ void TForm1::Command(MenuCommand command) {
       });
       break;
     case MenuCommand::Zoom:
-    case MenuCommand::SaveGif:
-    case MenuCommand::SaveReplay:
     case MenuCommand::GraphLink:
       break;
   }
@@ -552,6 +560,29 @@ void TForm1::SaveAsKeyPress() {
   const SaveResult result = Model.SaveAs(*path);
   if (result.Status != SaveStatus::Saved) {
     ShowErrorBox(this, result.Message);
+  }
+}
+
+// The replay is made again from the graph and the run's inputs, so that it is
+// the file grafwalk-cli writes for them.
+void TForm1::SaveReplay(MenuCommand command, ReplayKind kind) {
+  const std::optional<RunInputs> inputs = Model.HistoryInputs();
+  if (!MenuItemActs(command, Model) || !inputs) {
+    return;
+  }
+  const bool gif = kind == ReplayKind::Gif;
+  const std::optional<std::string> path = Chooser->ReplayName(
+      this, cli::ReplayFileName(Model.FileName(), gif ? ".gif" : ".html"), kind);
+  if (!path || Closing.SignalWaiting()) {
+    return;
+  }
+  const GraphTables graph = TablesOf(Model.Graph());
+  const bool lengths = Model.ShowLengths();
+  const cli::ReplayBytes replay = gif ? cli::ReplayGifBytes(graph, *inputs, lengths)
+                                      : cli::ReplayPageBytes(graph, *inputs, lengths);
+  if (const std::optional<std::string> failure =
+          cli::WriteReplay(*path, replay, Model.FileName())) {
+    ShowErrorBox(this, *failure);
   }
 }
 

@@ -121,6 +121,8 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   void OpenKeyPress();
   void SaveKeyPress();
   void SaveAsKeyPress();
+  // "Сохранить GIF…" and "Сохранить страницу повтора…".
+  void SaveReplay(MenuCommand command, ReplayKind kind);
   QWidget* MakeControl(const FormControl& control, QWidget* parent);
   template <typename Widget>
   void Bind(Widget*& member, std::string_view name);
