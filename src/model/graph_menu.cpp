@@ -26,6 +26,15 @@ constexpr std::array kMenu = {
     MenuItem{MenuCommand::GraphLink, "Ссылка на граф", "", "", MenuWhen::NotRunning, MenuPlace::Page},
 };
 
+std::vector<MenuChoice> ZoomChoices(const ZoomState& zoom, bool acts) {
+  std::vector<MenuChoice> choices;
+  for (const int factor : kZoomFactors) {
+    choices.push_back(
+        {factor, ZoomLabel(factor), acts && ZoomFits(factor, zoom.Room), factor == zoom.Factor});
+  }
+  return choices;
+}
+
 bool Shows(const MenuItem& item, MenuPlace place) {
   return item.Where == MenuPlace::Both || item.Where == place;
 }
@@ -70,7 +79,7 @@ bool MenuItemActs(MenuCommand command, const GrafModel& model) {
   return MenuItemActs(FindMenuItem(command), model);
 }
 
-std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
+std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place, const ZoomState& zoom) {
   std::vector<MenuEntry> entries;
   for (const MenuItem& item : kMenu) {
     if (!Shows(item, place)) {
@@ -80,6 +89,9 @@ std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
                     item.Checkable};
     if (item.Command == MenuCommand::FileName) {
       entry.Text = VisibleText(model.FileName());
+    }
+    if (item.Command == MenuCommand::Zoom) {
+      entry.Choices = ZoomChoices(zoom, entry.Enabled);
     }
     entries.push_back(std::move(entry));
   }
