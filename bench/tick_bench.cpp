@@ -162,6 +162,24 @@ void BM_WholeRun(benchmark::State& bench) {
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
 
+// "Длины дуг" after the densest run: every tick of its history drawn again
+// with the other labels, and the picture's change shown.
+void BM_LengthsAfterTheRun(benchmark::State& bench) {
+  GrafModel model;
+  LoadDense(model);
+  model.Start(DepthPath());
+  while (model.Running()) {
+    model.Tick();
+  }
+  model.Redraw();
+  for (auto _ : bench) {
+    model.SetShowLengths(!model.ShowLengths());
+    benchmark::DoNotOptimize(model.Redraw().Bits());
+  }
+  bench.counters["ticks"] = model.HistoryLength();
+}
+BENCHMARK(BM_LengthsAfterTheRun)->Unit(benchmark::kMillisecond);
+
 // The console's table, and beside it the seconds per iteration of every
 // repetition, by benchmark, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -33,6 +33,8 @@ const char* const kUsage =
     "  --delay MS        time per GIF frame in milliseconds (default 300, at most\n"
     "                    655350)\n"
     "  --html FILE       write the run as one HTML page to step through and play\n"
+    "  --lengths         label each arc with its length in place of its number on\n"
+    "                    every picture written\n"
     "  --help            show this text\n"
     "  --version         show the version\n"
     "\n"
@@ -55,6 +57,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
       {"--json", [&] { options.Json = true; }},
       {"--steps", [&] { options.Steps = true; }},
       {"--picture-only", [&] { options.PictureOnly = true; }},
+      {"--lengths", [&] { options.Lengths = true; }},
   };
   const std::map<std::string, std::string*> valued = {
       {"--from", &options.Inputs.StartText},

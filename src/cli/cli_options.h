@@ -14,6 +14,8 @@ struct Options {
   bool Json = false;
   bool Steps = false;
   bool PictureOnly = false;
+  // Every picture written labels its arcs with their lengths.
+  bool Lengths = false;
   std::string PngFile;
   std::string FramesDir;
   std::string GifFile;

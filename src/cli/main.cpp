@@ -20,6 +20,7 @@ int Run(const cli::Options& options) {
     return 2;
   }
   GrafModel model;
+  model.SetShowLengths(options.Lengths);
   // Never writing, grafwalk-cli has no first start: a graph it cannot read
   // is an error, not an empty graph to run on.
   if (const LoadResult load = model.LoadFile(options.GraphFile); load.Status != LoadStatus::Read) {

@@ -148,6 +148,7 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
   const SetupResult result = StartRun(State, Store, inputs);
   if (result == SetupResult::Started) {
     Ticks = 0;
+    StartedWith = inputs;
     // A fresh tree: the start node under the root.
     TreeArcs = TreeArcSet(State.Root.get());
     BeginHistory();
@@ -163,27 +164,32 @@ TickRecord GrafModel::Tick() {
   PrepareHistoryTick();
   record.Number = ++Ticks;
   RunTick(State, Store, record);
+  FollowTree(TreeArcs, State, record);
+  RecordHistoryTick(record);
+  return record;
+}
+
+void GrafModel::FollowTree(TreeArcSet& treeArcs, const SearchState& state,
+                           const TickRecord& record) {
   if (record.Finished) {
     // The finish may have cut the tree down to the best path; the start node
     // stays under the root.
-    TreeArcs = TreeArcSet();
-    TreeArcs.Add(State.StartTop, 0);
+    treeArcs = TreeArcSet();
+    treeArcs.Add(state.StartTop, 0);
     for (const TreeArcPair& arc : record.FinalTree) {
-      TreeArcs.Add(arc.Parent, arc.Child);
+      treeArcs.Add(arc.Parent, arc.Child);
     }
   } else {
     for (const TreeArcPair& arc : record.NewArcs) {
-      TreeArcs.Add(arc.Parent, arc.Child);
+      treeArcs.Add(arc.Parent, arc.Child);
     }
   }
-  RecordHistoryTick(record);
-  return record;
 }
 
 bool GrafModel::Running() const { return IsRunning(State); }
 
 const TBitmap& GrafModel::Redraw() {
-  Changed = ShownLooks.Update(Store, State, TreeArcs);
+  Changed = ShownLooks.Update(Store, State, TreeArcs, Labels);
   if (!Changed.Empty()) {
     DrawGraf(ShownLooks.Looks(), Glyphs, Shown, Changed);
   }
@@ -192,6 +198,17 @@ const TBitmap& GrafModel::Redraw() {
 }
 
 PictureBox GrafModel::LastChange() const { return Changed; }
+
+bool GrafModel::ShowLengths() const { return Labels == ArcLabel::Length; }
+
+void GrafModel::SetShowLengths(bool on) {
+  const ArcLabel labels = on ? ArcLabel::Length : ArcLabel::SlotNumber;
+  if (labels == Labels) {
+    return;
+  }
+  Labels = labels;
+  RedrawHistory();
+}
 
 const TBitmap& GrafModel::Picture() const { return Shown; }
 

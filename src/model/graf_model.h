@@ -101,6 +101,13 @@ class GrafModel {
   const TBitmap& Redraw();
   const TBitmap& Picture() const;
   PictureBox LastChange() const;
+  // Whether the arcs' labels show their lengths (ArcLabel::Length) rather
+  // than their slot numbers: the user's choice, which the host keeps, never
+  // the graph file's. It may change at any time, during a run too; the next
+  // Redraw draws and reports what it changed, and a run's history shows
+  // every tick with the new labels from then on.
+  bool ShowLengths() const;
+  void SetShowLengths(bool on);
 
   // The mouse, as the front end saw it: every press and release on the
   // picture, and every release of a button pressed there, wherever it
@@ -177,6 +184,11 @@ class GrafModel {
   // A Redraw of the model's own, whose box the host's next Redraw reports.
   void DrawUnreported();
   void ShowUnreported(const PictureBox& box);
+  // Draws every tick of the history again with the labels now chosen, the
+  // shown tick staying shown.
+  void RedrawHistory();
+  // Keeps treeArcs up with what a tick did to the tree.
+  static void FollowTree(TreeArcSet& treeArcs, const SearchState& state, const TickRecord& record);
 
   GraphStore Store;
   SearchState State;
@@ -189,6 +201,7 @@ class GrafModel {
   TreeArcSet TreeArcs;
   // How the picture in Shown looks; nothing is known before the first Redraw.
   KeptLooks ShownLooks;
+  ArcLabel Labels = ArcLabel::SlotNumber;
   PictureBox Changed;
   std::string File;
   // The INI text of a graph that lives in memory rather than in a file.
@@ -198,6 +211,8 @@ class GrafModel {
   // nothing was there.
   std::optional<std::string> Known;
   int Ticks = 0;
+  // What the run in the history was started with.
+  RunInputs StartedWith;
   RunHistory History;
   // What the model's own drawing and history moves changed in Shown since the
   // host's last Redraw.

@@ -90,6 +90,7 @@ std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place, cons
     if (item.Command == MenuCommand::FileName) {
       entry.Text = VisibleText(model.FileName());
     }
+    entry.Checked = item.Command == MenuCommand::Lengths && model.ShowLengths();
     if (item.Command == MenuCommand::Zoom) {
       entry.Choices = ZoomChoices(zoom, entry.Enabled);
     }

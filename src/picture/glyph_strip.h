@@ -22,8 +22,8 @@ std::uint8_t GlyphIndex(char ch);
 // The 24 number glyphs: "1234567890:." in red, then the same in green.
 TImageList MakeNumberGlyphs();
 
-// Draws the decimal digits of number (at least 1) with top-left (x, y), from
-// the set that starts at base.
+// Draws the decimal digits of number (0 for a loop's length) with top-left
+// (x, y), from the set that starts at base.
 void DrawNumberLabel(TCanvas& canvas, const TImageList& glyphs, int number, int x, int y,
                      int base);
 

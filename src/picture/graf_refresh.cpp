@@ -67,8 +67,8 @@ PictureBox LabelBox(int number, std::int64_t x, std::int64_t y, int width, int h
                 height);
 }
 
-// Where arc n's pixels can lie on a picture of width x height.
-PictureBox ArcBox(int n, const ArcLook& look, int width, int height) {
+// Where an arc's pixels can lie on a picture of width x height.
+PictureBox ArcBox(const ArcLook& look, int width, int height) {
   if (!look.Drawn) {
     return {};
   }
@@ -77,7 +77,9 @@ PictureBox ArcBox(int n, const ArcLook& look, int width, int height) {
                                  std::int64_t{std::min(look.From.Y, look.To.Y)} - 1,
                                  std::int64_t{std::max(look.From.X, look.To.X)} + 2,
                                  std::int64_t{std::max(look.From.Y, look.To.Y)} + 2, width, height);
-  return look.Labelled ? UniteBoxes(line, LabelBox(n, look.LabelX, look.LabelY, width, height)) : line;
+  return look.Labelled
+             ? UniteBoxes(line, LabelBox(look.LabelNumber, look.LabelX, look.LabelY, width, height))
+             : line;
 }
 
 PictureBox VertexBox(int n, const VertexLook& look, int width, int height) {
@@ -97,7 +99,7 @@ bool Meets(const PictureBox& box, const PictureBox& clip) {
 }
 
 ArcLook ArcLookOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
-                  int n, int width, int height) {
+                  int n, int width, int height, ArcLabel labels) {
   ArcLook look;
   const std::int32_t a = TopA(store.Arc[n]);
   const std::int32_t b = TopB(store.Arc[n]);
@@ -117,10 +119,11 @@ ArcLook ArcLookOf(const GraphStore& store, const SearchState& state, const TreeA
   const std::int64_t my = look.From.Y - Half(std::int64_t{look.From.Y} - look.To.Y);
   if (IsNearPicture(mx, my, width, height)) {
     look.Labelled = true;
+    look.LabelNumber = labels == ArcLabel::Length ? ArcLength(store, a, b) : n;
     look.LabelX = static_cast<int>(mx - 2);
     look.LabelY = static_cast<int>(my - 2);
   }
-  look.Box = ArcBox(n, look, width, height);
+  look.Box = ArcBox(look, width, height);
   return look;
 }
 
@@ -147,20 +150,22 @@ VertexLook VertexLookOf(const GraphStore& store, const SearchState& state, int n
 
 }  // namespace
 
-PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width, int height) {
+PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width, int height,
+                     ArcLabel labels) {
   const bool runMarks = state.RunState != TRunState::rsIdle;
   // One walk of the tree serves every arc slot.
-  return LooksOf(store, state, TreeArcSet(runMarks ? state.Root.get() : nullptr), width, height);
+  return LooksOf(store, state, TreeArcSet(runMarks ? state.Root.get() : nullptr), width, height,
+                 labels);
 }
 
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
-                     int width, int height) {
+                     int width, int height, ArcLabel labels) {
   PictureLooks looks;
   looks.Width = width;
   looks.Height = height;
   looks.Arcs.resize(store.Arc.size());
   for (int n = 1; n < static_cast<int>(store.Arc.size()); ++n) {
-    looks.Arcs[n] = ArcLookOf(store, state, treeArcs, n, width, height);
+    looks.Arcs[n] = ArcLookOf(store, state, treeArcs, n, width, height, labels);
   }
   looks.Vertices.resize(store.Top.size());
   for (int n = 1; n < static_cast<int>(store.Top.size()); ++n) {
@@ -172,16 +177,17 @@ PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const Tr
 KeptLooks::KeptLooks(int width, int height) : Width(width), Height(height) {}
 
 PictureBox KeptLooks::Update(const GraphStore& store, const SearchState& state,
-                             const TreeArcSet& treeArcs) {
+                             const TreeArcSet& treeArcs, ArcLabel labels) {
   const bool runMarks = state.RunState != TRunState::rsIdle;
   PictureBox changed;
   if (!KnownLooks || store.Top != Store.Top || store.Arc != Store.Arc ||
-      store.Selected != Store.Selected || runMarks != RunMarks ||
+      store.Selected != Store.Selected || labels != Labels || runMarks != RunMarks ||
       (runMarks && (state.StartTop != StartTop || state.EndTop != EndTop))) {
-    PictureLooks now = LooksOf(store, state, treeArcs, Width, Height);
+    PictureLooks now = LooksOf(store, state, treeArcs, Width, Height, labels);
     changed = KnownLooks ? ChangedBox(Current, now) : PictureBox{0, 0, Width, Height};
     Current = std::move(now);
     Store = store;
+    Labels = labels;
     RunMarks = runMarks;
     StartTop = state.StartTop;
     EndTop = state.EndTop;
@@ -202,7 +208,7 @@ PictureBox KeptLooks::Update(const GraphStore& store, const SearchState& state,
       const std::int32_t a = TopA(store.Arc[n]);
       const std::int32_t b = TopB(store.Arc[n]);
       if (treeArcs.Contains(a, b) != TreeArcs.Contains(a, b)) {
-        const ArcLook now = ArcLookOf(store, state, treeArcs, n, Width, Height);
+        const ArcLook now = ArcLookOf(store, state, treeArcs, n, Width, Height, Labels);
         if (now != Current.Arcs[n]) {
           changed = UniteBoxes(changed, UniteBoxes(Current.Arcs[n].Box, now.Box));
           Current.Arcs[n] = now;
@@ -254,7 +260,7 @@ void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& pict
     canvas.MoveTo(look.From.X, look.From.Y);
     canvas.LineTo(look.To.X, look.To.Y);
     if (look.Labelled) {
-      DrawNumberLabel(canvas, glyphs, n, look.LabelX, look.LabelY, kRedGlyphs);
+      DrawNumberLabel(canvas, glyphs, look.LabelNumber, look.LabelX, look.LabelY, kRedGlyphs);
     }
   }
   canvas.Pen.Width = 1;
@@ -274,16 +280,16 @@ void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& pict
 }
 
 void DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
-              TBitmap& picture) {
-  DrawGraf(LooksOf(store, state, picture.Width(), picture.Height()), glyphs, picture,
+              TBitmap& picture, ArcLabel labels) {
+  DrawGraf(LooksOf(store, state, picture.Width(), picture.Height(), labels), glyphs, picture,
            {0, 0, picture.Width(), picture.Height()});
 }
 
 TBitmap DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
-                 int width, int height) {
+                 int width, int height, ArcLabel labels) {
   // The frame's rectangle paints every pixel, so the bitmap starts unfilled.
   TBitmap picture = TBitmap::ForOverwrite(width, height);
-  DrawGraf(store, state, glyphs, picture);
+  DrawGraf(store, state, glyphs, picture, labels);
   return picture;
 }
 

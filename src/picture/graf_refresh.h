@@ -29,6 +29,11 @@ struct PictureBox {
 // The smallest box that holds both.
 PictureBox UniteBoxes(const PictureBox& a, const PictureBox& b);
 
+// What an arc's label shows: its slot number, or the arc's length as a path
+// by arc length adds it up (ArcLength; 0 for a loop). Which one is the
+// user's choice, never the graph's.
+enum class ArcLabel : std::uint8_t { SlotNumber, Length };
+
 // What an arc or a vertex puts on the picture, and nothing else: two that
 // compare equal draw the same pixels.
 struct ArcLook {
@@ -38,6 +43,8 @@ struct ArcLook {
   TColor Color = clBlack;
   int Width = 1;
   bool Labelled = false;
+  // The number the label shows.
+  int LabelNumber = 0;
   int LabelX = 0;
   int LabelY = 0;
   // Where its pixels can lie; empty when it is not drawn.
@@ -68,24 +75,27 @@ struct PictureLooks {
 };
 
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, int width = kPictureWidth,
-                     int height = kPictureHeight);
+                     int height = kPictureHeight, ArcLabel labels = ArcLabel::SlotNumber);
 // The same for a caller that keeps the tree's arcs itself; treeArcs must be
 // what TreeArcSet(state.Root) would gather.
 PictureLooks LooksOf(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
-                     int width = kPictureWidth, int height = kPictureHeight);
+                     int width = kPictureWidth, int height = kPictureHeight,
+                     ArcLabel labels = ArcLabel::SlotNumber);
 
 // The looks of the picture on show, kept from one redraw to the next with
 // what they were worked out from, so that after the ticks of a run, which
 // change only marks and the tree, only the vertices whose marks changed and
 // the arcs that joined or left the tree are worked out again; a change to the
-// graph, the selection or the run's ends works out everything.
+// graph, the selection, the run's ends or the arcs' labels works out
+// everything.
 class KeptLooks {
  public:
   KeptLooks(int width = kPictureWidth, int height = kPictureHeight);
   // Brings the looks up to date (treeArcs as for LooksOf) and returns the box
   // that their change covers, as ChangedBox would: the whole picture the
   // first time.
-  PictureBox Update(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs);
+  PictureBox Update(const GraphStore& store, const SearchState& state, const TreeArcSet& treeArcs,
+                    ArcLabel labels = ArcLabel::SlotNumber);
   const PictureLooks& Looks() const { return Current; }
   // Whether Looks holds anything; after Forget the next Update covers the
   // whole picture, for a picture that no longer shows these looks.
@@ -99,6 +109,7 @@ class KeptLooks {
   PictureLooks Current;
   // What Current was worked out from.
   GraphStore Store;
+  ArcLabel Labels = ArcLabel::SlotNumber;
   bool RunMarks = false;
   std::int32_t StartTop = 0;
   std::int32_t EndTop = 0;
@@ -115,10 +126,11 @@ PictureBox ChangedBox(const PictureLooks& before, const PictureLooks& now);
 // their numbers, the vertices with theirs, the selection and, whenever
 // RunState is not rsIdle, the run's marks, over every pixel of picture.
 void DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
-              TBitmap& picture);
+              TBitmap& picture, ArcLabel labels = ArcLabel::SlotNumber);
 // The same into a new bitmap of the given size.
 TBitmap DrawGraf(const GraphStore& store, const SearchState& state, const TImageList& glyphs,
-                 int width = kPictureWidth, int height = kPictureHeight);
+                 int width = kPictureWidth, int height = kPictureHeight,
+                 ArcLabel labels = ArcLabel::SlotNumber);
 // Only the pixels inside clip, each exactly as the whole picture has it.
 void DrawGraf(const PictureLooks& looks, const TImageList& glyphs, TBitmap& picture,
               PictureBox clip);

@@ -150,6 +150,22 @@ void StorePace(int milliseconds) {
   settings.setValue(PaceKey(), milliseconds);
 }
 
+// Whether the arcs show their lengths is the user's choice as well; anything
+// but a stored "true" leaves the described numbers.
+QString LengthsKey() { return QStringLiteral("Lengths"); }
+
+bool StoredLengths() {
+  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  return settings.status() == QSettings::NoError &&
+         settings.value(LengthsKey()).toString().compare(QStringLiteral("true"),
+                                                         Qt::CaseInsensitive) == 0;
+}
+
+void StoreLengths(bool on) {
+  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  settings.setValue(LengthsKey(), on);
+}
+
 // The zoom is the user's too: it suits the screen they show the window on.
 QString ZoomKey() { return QStringLiteral("Zoom"); }
 
@@ -495,6 +511,7 @@ void TForm1::Bind(Widget*& member, std::string_view name) {
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   const IniFileChoice choice = ChooseIniFile(place, arguments);
   Model.KeepGraphHistoryIn(UserDataFolder(place));
+  Model.SetShowLengths(StoredLengths());
   const std::string& path = choice.Path;
   if (!choice.FolderToMake.empty()) {
     // A folder that cannot be made shows up as the failed save at the close.
@@ -639,6 +656,12 @@ void TForm1::Command(MenuCommand command) {
       Guarded(this, [this] { SaveAsKeyPress(); });
       break;
     case MenuCommand::Lengths:
+      Guarded(this, [this] {
+        Model.SetShowLengths(!Model.ShowLengths());
+        StoreLengths(Model.ShowLengths());
+        GrafRefresh();
+      });
+      break;
     case MenuCommand::Zoom:
     case MenuCommand::SaveGif:
     case MenuCommand::SaveReplay:

@@ -453,6 +453,81 @@ TEST_F(CliTest, GifFramesArePicturesBeforeTheRunAndAfterEveryTick) {
   }
 }
 
+// Arc 1-2 of the square, 100 pixels long: its label box at (148, 98) as
+// --lengths draws it.
+const std::string kLengthOf12 = Rows({
+    "..................",
+    "...o...oooo..oooo.",
+    "..oo...o..o..o..o.",
+    "...o...o..o..o..o.",
+    "...o...o..o..o..o.",
+    "...o...o..o..o..o.",
+    ".oooo..oooo..oooo.",
+    "..................",
+});
+
+std::string LabelOf12(const grafwalk::TBitmap& picture) {
+  return Picture(picture, 148, 98, 166, 106);
+}
+
+// The text of a replay page without its pictures.
+std::string WithoutPictures(const std::string& html) {
+  const std::size_t from = html.find("\"pictures\":");
+  const std::size_t to = html.find("\"result\":", from);
+  EXPECT_NE(from, std::string::npos);
+  EXPECT_NE(to, std::string::npos);
+  return html.substr(0, from) + html.substr(to);
+}
+
+// --lengths draws the arcs' lengths on every picture written, and changes
+// nothing else; without it the pictures keep the numbers.
+TEST_F(CliTest, LengthsLabelEveryPictureWritten) {
+  const std::string file = Square({{1, 2}, {2, 3}, {1, 3}});
+  const std::string run = "--by-count --to 3 ";
+  const auto outputs = [&](const std::string& name) {
+    const fs::path dir = Dir / name;
+    return " --png " + (dir / "after.png").string() + " --frames " + dir.string() + " --gif " +
+           (dir / "run.gif").string() + " --html " + (Dir / (name + ".html")).string() + " ";
+  };
+  const Result lengths = Run("--lengths " + run + outputs("lengths") + file);
+  ASSERT_EQ(lengths.Status, 0);
+  const Result numbers = Run(run + outputs("numbers") + file);
+  ASSERT_EQ(numbers.Status, 0);
+  EXPECT_EQ(lengths.Out, numbers.Out);
+  ASSERT_EQ(Run("--lengths --picture-only --png " + (Dir / "lengths" / "before.png").string() +
+                " " + file)
+                .Status,
+            0);
+
+  // After the run arc 1-2 is no tree arc: a thin black line under the label.
+  EXPECT_EQ(Picture(LoadPng((Dir / "lengths" / "after.png").string()), 146, 97, 168, 106),
+            Rows({
+                "......................",
+                "......................",
+                ".....o...oooo..oooo...",
+                "##..oo...o..o..o..o.##",
+                ".....o...o..o..o..o...",
+                ".....o...o..o..o..o...",
+                ".....o...o..o..o..o...",
+                "...oooo..oooo..oooo...",
+                "......................",
+            }));
+  EXPECT_EQ(LabelOf12(LoadPng((Dir / "lengths" / "before.png").string())), kLengthOf12);
+  for (int tick = 1; tick <= 4; ++tick) {
+    EXPECT_EQ(LabelOf12(LoadPng((Dir / "lengths" / FramePng(tick)).string())), kLengthOf12)
+        << "tick " << tick;
+    EXPECT_NE(LabelOf12(LoadPng((Dir / "numbers" / FramePng(tick)).string())), kLengthOf12)
+        << "tick " << tick;
+  }
+  ExpectGifMatchesFrames(grafwalk::test::ReadGifFile((Dir / "lengths" / "run.gif").string()),
+                         Dir / "lengths" / "before.png", Dir / "lengths");
+
+  const std::string page = grafwalk::test::ReadFile(Dir / "lengths.html");
+  const std::string plain = grafwalk::test::ReadFile(Dir / "numbers.html");
+  EXPECT_NE(page, plain);
+  EXPECT_EQ(WithoutPictures(page), WithoutPictures(plain));
+}
+
 TEST_F(CliTest, DensestGifStaysSmall) {
   const std::string gif = (Dir / "dense.gif").string();
   ASSERT_EQ(Run("--to 7 --gif " + gif + " " + Dense()).Status, 0);

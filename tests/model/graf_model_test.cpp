@@ -514,6 +514,54 @@ TEST(GrafModel, RedrawOfNothingNewChangesNothing) {
   EXPECT_LT((box.Right - box.Left) * (box.Bottom - box.Top), kPictureWidth * kPictureHeight / 4);
 }
 
+// The lengths are drawn by the next Redraw, which redraws and reports only
+// the labels that change and leaves the picture as a drawing from nothing
+// would; a moved vertex's arcs show their new lengths.
+TEST(GrafModel, ShowLengthsRedrawsOnlyTheLabelsItChanges) {
+  const TImageList glyphs = MakeNumberGlyphs();
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}, {2, 3}, {1, 3}})));
+  EXPECT_FALSE(model.ShowLengths());
+  TBitmap before = model.Redraw();
+  const auto expect = [&](bool lengths, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(model.ShowLengths(), lengths);
+    const TBitmap& now = model.Redraw();
+    ASSERT_TRUE(now == DrawGraf(model.Graph(), model.Search(), glyphs, kPictureWidth,
+                                kPictureHeight,
+                                lengths ? ArcLabel::Length : ArcLabel::SlotNumber));
+    const PictureBox box = model.LastChange();
+    for (int y = 0; y < kPictureHeight; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) {
+        if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) {
+          ASSERT_EQ(now.Pixel(x, y), before.Pixel(x, y)) << "outside LastChange at " << x << ","
+                                                         << y;
+        }
+      }
+    }
+    before = now;
+  };
+  model.SetShowLengths(true);
+  expect(true, "lengths on");
+  const PictureBox labels = model.LastChange();
+  EXPECT_FALSE(labels.Empty());
+  EXPECT_LT((labels.Right - labels.Left) * (labels.Bottom - labels.Top),
+            kPictureWidth * kPictureHeight / 2);
+
+  model.SetShowLengths(true);
+  expect(true, "set again");
+  EXPECT_TRUE(model.LastChange().Empty());
+
+  YesEditor editor;
+  model.MouseDown(TMouseButton::mbLeft, 200, 200, PointerPlace::OverPicture, editor);
+  model.MouseUp(TMouseButton::mbLeft, 330, 290, PointerPlace::OverPicture, editor);
+  ASSERT_EQ(model.Graph().Top[3], (TPair{330, 290}));
+  expect(true, "vertex 3 moved");
+
+  model.SetShowLengths(false);
+  expect(false, "lengths off");
+}
+
 TEST(GrafModel, MouseEditsAskThroughTheBoundary) {
   GrafModel model;
   model.LoadText(test::GraphIni(test::Square({{1, 2}})));

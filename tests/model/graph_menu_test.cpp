@@ -139,6 +139,36 @@ TEST(GraphMenu, EnablingFollowsTheHistoryAndTheRun) {
   EXPECT_FALSE(MenuItemActs(MenuCommand::SaveReplay, model));
 }
 
+// "Длины дуг" shows the model's choice, in both menus, during a run too;
+// no other item is ever checked.
+TEST(GraphMenu, LengthsIsCheckedAsTheModelShowsThem) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  const auto checked = [&](MenuPlace place) {
+    std::vector<MenuCommand> commands;
+    for (const MenuEntry& entry : MenuEntries(model, place)) {
+      if (entry.Checked) {
+        commands.push_back(entry.Command);
+      }
+    }
+    return commands;
+  };
+  const std::vector<MenuCommand> none;
+  const std::vector<MenuCommand> lengths{MenuCommand::Lengths};
+  for (const MenuPlace place : {MenuPlace::Window, MenuPlace::Page}) {
+    EXPECT_EQ(checked(place), none) << "unchecked by default";
+  }
+  model.SetShowLengths(true);
+  for (const MenuPlace place : {MenuPlace::Window, MenuPlace::Page}) {
+    EXPECT_EQ(checked(place), lengths);
+  }
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  EXPECT_EQ(checked(MenuPlace::Window), lengths);
+  model.SetShowLengths(false);
+  EXPECT_EQ(checked(MenuPlace::Window), none);
+}
+
 const MenuEntry& EntryOf(const std::vector<MenuEntry>& entries, MenuCommand command) {
   const auto found =
       std::find_if(entries.begin(), entries.end(),

@@ -37,8 +37,10 @@ class Quiet : public EditBoundary {
 
 // The picture a second model draws for the same graph after the same number
 // of ticks; tick 0 is the graph drawn without a run.
-TBitmap FreshPicture(const GraphStore& graph, const RunInputs& inputs, int ticks) {
+TBitmap FreshPicture(const GraphStore& graph, const RunInputs& inputs, int ticks,
+                     bool lengths = false) {
   GrafModel fresh;
+  fresh.SetShowLengths(lengths);
   fresh.LoadText(test::GraphIni(graph));
   if (ticks > 0) {
     EXPECT_EQ(fresh.Start(inputs), SetupResult::Started);
@@ -332,6 +334,139 @@ TEST(RunHistory, ANewRunBeginsAgainAndARefusedOneKeepsTheOld) {
   view.Refresh(model);
   EXPECT_TRUE(model.Picture() == FreshPicture(graph, breadth, 0));
   EXPECT_TRUE(view.Shown == model.Picture());
+}
+
+// The lengths chosen while a finished run's history is on show, at any of
+// its ticks, hold for every tick shown afterwards, forwards and back, and the
+// history stays whole; a host that steps before it redraws gets the choice's
+// change with the step's.
+TEST(RunHistory, LengthsChosenAfterARunShowOnEveryTick) {
+  const struct {
+    const char* Name;
+    GraphStore Graph;
+    RunInputs Inputs;
+    int StepsBack;  // before the choice
+    bool RedrawAfterChoice;
+  } cases[] = {
+      {"at the newest tick", TwoRoutes(),
+       Inputs(RunTask::PathSearch, RunOrder::DepthFirst, "1", "3", PathCriterion::ByArcLength), 0,
+       true},
+      {"halfway back", NineUnderSeven(),
+       Inputs(RunTask::Traversal, RunOrder::BreadthFirst, "1", ""), 2, true},
+      {"at tick 0", TwoRoutes(), Inputs(RunTask::PathSearch, RunOrder::BreadthFirst, "1", "3"), 99,
+       true},
+      {"stepped before a redraw", TwoRoutes(),
+       Inputs(RunTask::PathSearch, RunOrder::DepthFirst, "1", "3"), 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GrafModel model;
+    View view;
+    model.LoadText(test::GraphIni(c.Graph));
+    view.Refresh(model);
+    ASSERT_EQ(model.Start(c.Inputs), SetupResult::Started);
+    std::vector<RunTexts> texts = {model.ShownTexts()};
+    while (model.Running()) {
+      model.Tick();
+      view.Refresh(model);
+      texts.push_back(model.ShownTexts());
+    }
+    const int newest = model.HistoryLength();
+    for (int i = 0; i < c.StepsBack && model.StepBack(); ++i) {
+      view.Refresh(model);
+    }
+    const int shown = model.ShownTick();
+
+    model.SetShowLengths(true);
+    EXPECT_EQ(model.HistoryLength(), newest);
+    EXPECT_EQ(model.ShownTick(), shown);
+    EXPECT_EQ(model.ShownTexts(), texts[static_cast<std::size_t>(shown)]);
+    if (c.RedrawAfterChoice) {
+      view.Refresh(model);
+      EXPECT_TRUE(model.Picture() == FreshPicture(c.Graph, c.Inputs, shown, true));
+      EXPECT_TRUE(view.Shown == model.Picture());
+    }
+    while (model.StepBack()) {
+      view.Repaint(model);
+    }
+    for (int tick = 0; tick <= newest; ++tick) {
+      if (tick > 0) {
+        ASSERT_TRUE(model.StepForward());
+        view.Repaint(model);
+      }
+      ASSERT_EQ(model.ShownTick(), tick);
+      EXPECT_TRUE(model.Picture() == FreshPicture(c.Graph, c.Inputs, tick, true)) << "tick "
+                                                                                   << tick;
+      EXPECT_TRUE(view.Shown == model.Picture()) << "tick " << tick;
+      EXPECT_EQ(model.ShownTexts(), texts[static_cast<std::size_t>(tick)]) << "tick " << tick;
+    }
+
+    // And back to the numbers.
+    ASSERT_TRUE(model.StepBack());
+    model.SetShowLengths(false);
+    view.Refresh(model);
+    EXPECT_TRUE(model.Picture() == FreshPicture(c.Graph, c.Inputs, newest - 1));
+    EXPECT_TRUE(view.Shown == model.Picture());
+    ASSERT_TRUE(model.StepForward());
+    view.Refresh(model);
+    EXPECT_TRUE(model.Picture() == FreshPicture(c.Graph, c.Inputs, newest));
+    EXPECT_TRUE(view.Shown == model.Picture());
+  }
+}
+
+// Chosen during a paused run, stepped back or not, the lengths show on the
+// ticks kept so far and on those the run goes on to make; chosen again before
+// the first tick, they show from tick 0.
+TEST(RunHistory, LengthsChosenDuringARunShowOnItsTicksSoFarAndToCome) {
+  const GraphStore graph = TwoRoutes();
+  const RunInputs inputs = Inputs(RunTask::PathSearch, RunOrder::DepthFirst, "1", "3");
+  const struct {
+    const char* Name;
+    int TicksBefore;
+    int StepsBack;
+  } cases[] = {
+      {"before the first tick", 0, 0},
+      {"paused at the newest tick", 3, 0},
+      {"paused and stepped back", 4, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GrafModel model;
+    View view;
+    model.LoadText(test::GraphIni(graph));
+    view.Refresh(model);
+    ASSERT_EQ(model.Start(inputs), SetupResult::Started);
+    view.Refresh(model);
+    for (int tick = 0; tick < c.TicksBefore; ++tick) {
+      model.Tick();
+      view.Refresh(model);
+    }
+    for (int i = 0; i < c.StepsBack; ++i) {
+      ASSERT_TRUE(model.StepBack());
+      view.Refresh(model);
+    }
+    model.SetShowLengths(true);
+    view.Refresh(model);
+    EXPECT_TRUE(view.Shown == model.Picture());
+    EXPECT_EQ(model.HistoryLength(), c.TicksBefore);
+    if (c.TicksBefore > 0) {
+      EXPECT_TRUE(model.Picture() ==
+                  FreshPicture(graph, inputs, c.TicksBefore - c.StepsBack, true));
+    }
+    while (model.Running()) {
+      model.Tick();
+      view.Refresh(model);
+      EXPECT_TRUE(model.Picture() == FreshPicture(graph, inputs, model.ShownTick(), true))
+          << "tick " << model.ShownTick();
+      EXPECT_TRUE(view.Shown == model.Picture()) << "tick " << model.ShownTick();
+    }
+    while (model.StepBack()) {
+      view.Repaint(model);
+      EXPECT_TRUE(model.Picture() == FreshPicture(graph, inputs, model.ShownTick(), true))
+          << "tick " << model.ShownTick();
+      EXPECT_TRUE(view.Shown == model.Picture()) << "tick " << model.ShownTick();
+    }
+  }
 }
 
 // What a replay keeps of a picture: the smallest box around the pixels that

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace grafwalk {
 namespace {
@@ -72,6 +73,38 @@ TEST(NumberLabel, DigitsSideBySideFromTheChosenSet) {
   EXPECT_EQ(bitmap.Pixel(14, 1), clBlack);
   EXPECT_EQ(bitmap.Pixel(2, 0), clBlack);
   EXPECT_EQ(bitmap.Pixel(2, 9), clBlack);
+}
+
+// Lengths bring labels the slot numbers never need: 0 for a loop, and any
+// number of digits.
+TEST(NumberLabel, ZeroAndLongNumbers) {
+  const TImageList glyphs = MakeNumberGlyphs();
+  const struct {
+    int Number;
+    std::vector<int> Images;
+  } cases[] = {
+      {0, {9}},
+      {105, {0, 9, 4}},
+      {2147483647, {1, 0, 3, 6, 3, 7, 2, 5, 3, 6}},
+  };
+  for (const auto& c : cases) {
+    for (const int base : {kRedGlyphs, kGreenGlyphs}) {
+      const int width = 6 * static_cast<int>(c.Images.size());
+      TBitmap bitmap(width + 2, 10, clBlack);
+      TCanvas canvas(bitmap);
+      DrawNumberLabel(canvas, glyphs, c.Number, 1, 1, base);
+      for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < width + 2; ++x) {
+          const bool inside = x >= 1 && x <= width && y >= 1 && y <= 8;
+          const TColor expected =
+              inside ? glyphs.Image(c.Images[static_cast<std::size_t>((x - 1) / 6)] + base)
+                           .Pixel((x - 1) % 6, y - 1)
+                     : clBlack;
+          ASSERT_EQ(bitmap.Pixel(x, y), expected) << c.Number << " at " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(NumberLabel, ClippedAtTheEdge) {

@@ -302,6 +302,79 @@ TEST_F(PictureTest, FarOffPointsAreCutAtTheEdge) {
                                               }));
 }
 
+TEST_F(PictureTest, ArcLengthTakesTheNumbersPlaceInTheSameColourAndDigits) {
+  Store.Top[1] = {100, 100};
+  Store.Top[2] = {150, 100};
+  Store.Arc[1] = {1, 2};
+  const TBitmap numbers = Draw();
+  const TBitmap lengths = DrawGraf(Store, State, Glyphs, kPictureWidth, kPictureHeight,
+                                   ArcLabel::Length);
+  // "50" at (123, 98), two glyphs over the line where "1" was one.
+  EXPECT_EQ(Picture(lengths, 121, 96, 137, 107), Rows({
+                                                     "................",
+                                                     "................",
+                                                     "................",
+                                                     "...oooo..oooo...",
+                                                     "##.o.....o..o.##",
+                                                     "...oooo..o..o...",
+                                                     "......o..o..o...",
+                                                     "......o..o..o...",
+                                                     "...oooo..oooo...",
+                                                     "................",
+                                                     "................",
+                                                 }));
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) {
+      if (x < 123 || x > 134 || y < 98 || y > 105) {
+        ASSERT_EQ(lengths.Pixel(x, y), numbers.Pixel(x, y)) << "outside the label at " << x
+                                                            << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(PictureTest, EachArcLabelShowsTheLengthOfItsArc) {
+  Store.Top[1] = {100, 50};
+  Store.Top[2] = {201, 150};
+  Store.Top[3] = {300, 300};
+  Store.Top[4] = {0, 250};  // an empty slot, whose point the arc still goes to
+  Store.Arc[12] = {1, 2};
+  Store.Arc[13] = {2, 1};
+  Store.Arc[5] = {3, 3};
+  Store.Arc[6] = {3, 4};
+  const struct {
+    int Arc;
+    int Length;
+    int LabelX;
+    int LabelY;
+  } cases[] = {
+      {12, 142, 148, 98},  // the truncated 142.13
+      {13, 142, 149, 98},  // the same length, the label on the other end's side
+      {5, 0, 298, 298},    // a loop
+      {6, 304, 148, 273},  // 304.13 to (0, 250)
+  };
+  const PictureLooks numbers = LooksOf(Store, State);
+  const PictureLooks lengths =
+      LooksOf(Store, State, kPictureWidth, kPictureHeight, ArcLabel::Length);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Arc);
+    const ArcLook& look = lengths.Arcs[static_cast<std::size_t>(c.Arc)];
+    EXPECT_EQ(look.LabelNumber, c.Length);
+    EXPECT_EQ(look.LabelX, c.LabelX);
+    EXPECT_EQ(look.LabelY, c.LabelY);
+    EXPECT_EQ(numbers.Arcs[static_cast<std::size_t>(c.Arc)].LabelNumber, c.Arc);
+  }
+  EXPECT_EQ(lengths.Vertices, numbers.Vertices) << "vertex labels keep their numbers";
+  const TBitmap picture =
+      DrawGraf(Store, State, Glyphs, kPictureWidth, kPictureHeight, ArcLabel::Length);
+  ExpectGlyphAt(picture, 0, 149, 98);  // arc 13, drawn over arc 12's label
+  ExpectGlyphAt(picture, 3, 155, 98);
+  ExpectGlyphAt(picture, 1, 161, 98);
+  ExpectGlyphAt(picture, 2, 148, 273);
+  ExpectGlyphAt(picture, 9, 154, 273);
+  ExpectGlyphAt(picture, 3, 160, 273);
+}
+
 }  // namespace
 }  // namespace grafwalk
 
@@ -371,6 +444,49 @@ TEST(KeptLooks, FollowEveryChangeAsLooksOfAndChangedBoxDo) {
         << "step " << step;
     ASSERT_EQ(kept.Looks(), now) << "step " << step;
     before = now;
+  }
+}
+
+// Whatever changes, the labels included, drawing only the box an update
+// gives over the picture before it makes exactly the picture drawn whole: the
+// boxes cover labels of every width, and a moved vertex's arcs show their new
+// lengths.
+TEST(KeptLooks, ChangedBoxesCoverLabelsOfAnyLength) {
+  std::mt19937 random(11);
+  const TImageList glyphs = MakeNumberGlyphs();
+  GraphStore store = test::Square({{1, 2}, {2, 3}, {3, 4}, {1, 4}, {1, 3}, {2, 2}});
+  SearchState state;
+  ArcLabel labels = ArcLabel::Length;
+  KeptLooks kept;
+  TBitmap picture = TBitmap::ForOverwrite(kPictureWidth, kPictureHeight);
+  DrawGraf(kept.Looks(), glyphs, picture, kept.Update(store, state, TreeArcSet(), labels));
+  for (int step = 0; step < 300; ++step) {
+    switch (random() % 5) {
+      case 0:
+        labels = labels == ArcLabel::Length ? ArcLabel::SlotNumber : ArcLabel::Length;
+        break;
+      case 1:
+        test::BeginRun(state, TRunState::rsDepthWalk, 1 + static_cast<int>(random() % 4), 0);
+        MakeChild(*state.Current, 2 + static_cast<int>(random() % 3), 0);
+        break;
+      case 2:
+        state.RunState = TRunState::rsIdle;
+        break;
+      default:
+        // Anywhere from beside the next vertex to across the picture, so that
+        // lengths of one, two and three digits come and go.
+        store.Top[1 + random() % 4] = {static_cast<std::int32_t>(1 + random() % kPictureWidth),
+                                       static_cast<std::int32_t>(random() % kPictureHeight)};
+        break;
+    }
+    const bool runMarks = state.RunState != TRunState::rsIdle;
+    const PictureBox box =
+        kept.Update(store, state, TreeArcSet(runMarks ? state.Root.get() : nullptr), labels);
+    ASSERT_EQ(kept.Looks(), LooksOf(store, state, kPictureWidth, kPictureHeight, labels))
+        << "step " << step;
+    DrawGraf(kept.Looks(), glyphs, picture, box);
+    ASSERT_TRUE(picture == DrawGraf(store, state, glyphs, kPictureWidth, kPictureHeight, labels))
+        << "step " << step;
   }
 }
 

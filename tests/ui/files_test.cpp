@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +61,22 @@ class ScriptedChooser : public FileChooser {
 // An item of the menu as shown: its text, and " (off)" when it does not act.
 QString Shown(const QString& text, bool enabled) {
   return enabled ? text : text + QStringLiteral(" (off)");
+}
+
+// Whether the window shows exactly picture.
+bool ShowsPicture(const TForm1& form, const TBitmap& picture) {
+  const QImage& shown = form.Image1->Picture();
+  if (shown.width() != picture.Width() || shown.height() != picture.Height()) {
+    return false;
+  }
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if ((shown.pixel(x, y) & 0xFFFFFF) != picture.Pixel(x, y)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 GraphStore Stored(const std::string& path) {
@@ -509,6 +526,62 @@ class FilesTest : public QObject {
     QCOMPARE(Chooser->Saves, 1);
     QCOMPARE(Form->IniFileName(), Other);
     QCOMPARE(ShowMenu().value(0), Shown(QString::fromStdString(Other), false));
+  }
+
+  // "Длины дуг" toggles the lengths on the picture, during a run too; the
+  // choice is kept in the user's settings, never in the graph file, and holds
+  // again at the next start.
+  void lengthsAreTheUsersChoiceKeptAcrossARestart() {
+    Settings->Clear();
+    const TImageList glyphs = MakeNumberGlyphs();
+    const auto drawn = [&](ArcLabel labels) {
+      return DrawGraf(Form->Graph(), Form->Search(), glyphs, kPictureWidth, kPictureHeight, labels);
+    };
+    const auto toggle = [&](bool checkedBefore) {
+      QAction* lengths = nullptr;
+      ShowMenu(QStringLiteral("Длины дуг"), &lengths);
+      QVERIFY(lengths != nullptr);
+      QVERIFY(lengths->isCheckable());
+      QCOMPARE(lengths->isChecked(), checkedBefore);
+      lengths->trigger();
+    };
+    const auto stored = [] {
+      const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+      return settings.value(QStringLiteral("Lengths"));
+    };
+    Start(File);
+    QVERIFY(ShowsPicture(*Form, drawn(ArcLabel::SlotNumber)));
+    QVERIFY(!stored().isValid());
+    toggle(false);
+    QVERIFY(ShowsPicture(*Form, drawn(ArcLabel::Length)));
+    QCOMPARE(stored().toString(), QStringLiteral("true"));
+
+    QVERIFY(Form->close());
+    Form.reset();
+    QVERIFY(!QString::fromStdString(test::ReadFile(File)).contains(QStringLiteral("Lengths")));
+    Start(File);
+    QVERIFY(ShowsPicture(*Form, drawn(ArcLabel::Length)));
+    StartPaused();
+    toggle(true);
+    QVERIFY(Form->Running());
+    QVERIFY(ShowsPicture(*Form, drawn(ArcLabel::SlotNumber)));
+    QCOMPARE(stored().toString(), QStringLiteral("false"));
+    FinishRun();
+
+    QVERIFY(Form->close());
+    Form.reset();
+    Start(File);
+    QVERIFY(ShowsPicture(*Form, drawn(ArcLabel::SlotNumber)));
+
+    // A value no run of the program stores is no choice at all.
+    QVERIFY(Form->close());
+    Form.reset();
+    {
+      QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+      settings.setValue(QStringLiteral("Lengths"), QStringLiteral("maybe"));
+    }
+    Start(File);
+    QVERIFY(ShowsPicture(*Form, drawn(ArcLabel::SlotNumber)));
   }
 };
 
