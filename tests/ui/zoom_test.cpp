@@ -147,7 +147,7 @@ class ZoomTest : public QObject {
 
   // Opens the menu with a click on its button, as the user does, reads
   // "Масштаб" and its choices, and closes the menu again.
-  std::vector<Choice> ZoomChoices(bool* itemEnabled = nullptr) {
+  std::vector<Choice> ZoomChoices(bool* itemEnabled = nullptr, QAction** lengths = nullptr) {
     std::vector<Choice> choices;
     QTimer poll;
     poll.setInterval(5);
@@ -158,6 +158,9 @@ class ZoomTest : public QObject {
       }
       poll.stop();
       for (QAction* action : menu->actions()) {
+        if (lengths != nullptr && action->text() == QStringLiteral("Длины дуг")) {
+          *lengths = action;
+        }
         if (action->text() != QStringLiteral("Масштаб") || action->menu() == nullptr) {
           continue;
         }
@@ -209,10 +212,14 @@ class ZoomTest : public QObject {
     return kept.isEmpty() ? QString() : QStringLiteral("on screen: ") + kept;
   }
 
-  // Keys go to the active window, and the menu took the activation.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  void Activate() {
     Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form.get()));
+  }
+
+  // Keys go to the active window, and a menu or a box takes the activation.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    Activate();
     QTest::keyClick(Form.get(), key, modifiers);
   }
 
@@ -351,6 +358,15 @@ class ZoomTest : public QObject {
       QTRY_COMPARE(ShownDifference(), QString());
       FinishTraversal();
       QTRY_COMPARE(ShownDifference(), QString());
+      // The arcs' labels widen to their lengths and back.
+      Activate();
+      for (int toggle = 0; toggle < 2; ++toggle) {
+        QAction* lengths = nullptr;
+        ZoomChoices(nullptr, &lengths);
+        QVERIFY(lengths != nullptr);
+        lengths->trigger();
+        QTRY_COMPARE(ShownDifference(), QString());
+      }
       Click(QPoint(5, 5) * factor);
       QTRY_COMPARE(ShownDifference(), QString());
       Form->SpeedButton8->click();
