@@ -1,15 +1,16 @@
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -308,17 +309,16 @@ class ZoomTest : public QObject {
         QRect At;  // at 1×
       };
       const Box boxes[] = {
-          {Form->Image1, {8, 8, 433, 337}},        {Form->Panel1, {448, 8, 273, 57}},
+          {Form->Image1, {8, 8, 433, 337}},         {Form->Panel1, {448, 8, 273, 57}},
           {Form->SpeedButton2, {144, 24, 121, 22}}, {Form->Edit1, {8, 24, 121, 21}},
-          {Form->TrackBar1, {40, 6, 94, 22}},      {Form->SpeedButton9, {216, 6, 22, 22}},
-          {Form->Panel7, {8, 353, 713, 60}},       {Form->SpeedButton12, {683, 19, 22, 22}},
+          {Form->TrackBar1, {40, 6, 94, 22}},       {Form->SpeedButton9, {216, 6, 22, 22}},
+          {Form->Panel7, {8, 353, 713, 60}},        {Form->SpeedButton12, {683, 19, 22, 22}},
       };
       for (const Box& box : boxes) {
-        QCOMPARE(box.Widget->geometry(),
-                 QRect(box.At.topLeft() * factor, box.At.size() * factor));
+        QCOMPARE(box.Widget->geometry(), QRect(box.At.topLeft() * factor, box.At.size() * factor));
       }
-      for (QWidget* widget : {static_cast<QWidget*>(Form->Label1), static_cast<QWidget*>(Form->Edit1),
-                              static_cast<QWidget*>(Form->SpeedButton7)}) {
+      const QWidget* const texts[] = {Form->Label1, Form->Edit1, Form->SpeedButton7};
+      for (const QWidget* widget : texts) {
         QCOMPARE(widget->font().pixelSize(), 11 * factor);
       }
       // A label keeps to its caption in the larger font.
@@ -388,8 +388,8 @@ class ZoomTest : public QObject {
     for (const int factor : Screen->Fitting) {
       ChooseZoom(factor);
       const QImage expected = Enlarged(Form->Image1->Picture(), factor);
-      for (const QRect part : {QRect(1, 1, 1, 1), QRect(41, 59, 37, 5), QRect(5, 7, 200, 3),
-                               QRect(0, 0, 866, 674)}) {
+      for (const QRect part :
+           {QRect(1, 1, 1, 1), QRect(41, 59, 37, 5), QRect(5, 7, 200, 3), QRect(0, 0, 866, 674)}) {
         QPixmap canvas(Form->Image1->size());
         canvas.fill(Qt::magenta);
         Form->Image1->render(&canvas, QPoint(), QRegion(part));
