@@ -20,6 +20,7 @@ targets=(
   "fuzz_graph_file -dict=tests/fuzz/ini.dict"
   "fuzz_graph_round_trip -dict=tests/fuzz/ini.dict -max_len=16384"
   "fuzz_int_conv"
+  "fuzz_graph_link -max_len=512"
 )
 passed=0
 failed=0

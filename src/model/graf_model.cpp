@@ -1,5 +1,6 @@
 #include "model/graf_model.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "model/history_file.h"
@@ -236,6 +237,21 @@ void GrafModel::MouseUp(TMouseButton button, int x, int y, PointerPlace place,
 void GrafModel::Clear() {
   EndHistory();
   Recorded([&] { ClearGraph(Store); });
+}
+
+void GrafModel::TakeGraph(const GraphTables& tables) {
+  if (Running()) {
+    return;
+  }
+  EndHistory();
+  ForgetFinishedRun();
+  Recorded([&] {
+    for (int slot = 1; slot <= kMaxSlot; ++slot) {
+      Store.Top[static_cast<std::size_t>(slot)] = tables.Top[static_cast<std::size_t>(slot)];
+      Store.Arc[static_cast<std::size_t>(slot)] = tables.Arc[static_cast<std::size_t>(slot)];
+    }
+    Store.Selected = 0;
+  });
 }
 
 template <typename Edit>

@@ -117,6 +117,10 @@ class GrafModel {
   void MouseUp(TMouseButton button, int x, int y, PointerPlace place, EditBoundary& boundary);
   // "Очистить": empties the graph (the host redraws).
   void Clear();
+  // Puts slots 1 to 20 of tables in place of the graph's, as one change
+  // that can be undone (a graph from a link); slot 0 stays. Not during a run,
+  // when it does nothing; a finished run's marks go with the graph they were of.
+  void TakeGraph(const GraphTables& tables);
 
   // The graph's history: every release on the picture and every "Очистить"
   // that changes the tables is a change, and Undo and Redo step through the

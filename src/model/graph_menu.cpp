@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <iterator>
 
 #include "model/visible_text.h"
@@ -33,6 +34,30 @@ std::vector<MenuChoice> ZoomChoices(const ZoomState& zoom, bool acts) {
         {factor, ZoomLabel(factor), acts && ZoomFits(factor, zoom.Room), factor == zoom.Factor});
   }
   return choices;
+}
+
+constexpr std::array<std::string_view, 11> kCommandNames = {
+    "FileName", "Undo", "Redo", "Open", "Save", "SaveAs",
+    "Lengths", "Zoom", "SaveGif", "SaveReplay", "GraphLink",
+};
+
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (byte < 0x20) {
+      constexpr std::string_view kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
 }
 
 bool Shows(const MenuItem& item, MenuPlace place) {
@@ -97,6 +122,56 @@ std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place, cons
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::string_view MenuCommandName(MenuCommand command) {
+  return kCommandNames.at(static_cast<std::size_t>(command));
+}
+
+std::string MenuJson(const GrafModel& model, MenuPlace place, const ZoomState& zoom) {
+  std::string out = "[";
+  for (const MenuEntry& entry : MenuEntries(model, place, zoom)) {
+    const MenuItem& item = FindMenuItem(entry.Command);
+    if (out.size() > 1) {
+      out += ',';
+    }
+    out += "{\"command\":";
+    AppendString(out, MenuCommandName(entry.Command));
+    out += ",\"text\":";
+    AppendString(out, entry.Text);
+    out += ",\"keys\":[";
+    bool first = true;
+    for (const std::string_view keys : {item.Shortcut, item.OtherShortcut}) {
+      if (!keys.empty()) {
+        out += first ? "" : ",";
+        first = false;
+        AppendString(out, keys);
+      }
+    }
+    out += "],\"enabled\":";
+    out += entry.Enabled ? "true" : "false";
+    out += ",\"checkable\":";
+    out += entry.Checkable ? "true" : "false";
+    out += ",\"checked\":";
+    out += entry.Checked ? "true" : "false";
+    if (!entry.Choices.empty()) {
+      out += ",\"choices\":[";
+      for (const MenuChoice& choice : entry.Choices) {
+        out += out.back() == '[' ? "" : ",";
+        out += "{\"value\":" + std::to_string(choice.Value) + ",\"text\":";
+        AppendString(out, choice.Text);
+        out += ",\"enabled\":";
+        out += choice.Enabled ? "true" : "false";
+        out += ",\"checked\":";
+        out += choice.Checked ? "true" : "false";
+        out += '}';
+      }
+      out += ']';
+    }
+    out += '}';
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace grafwalk

@@ -93,4 +93,13 @@ struct MenuEntry {
 std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place = MenuPlace::Window,
                                    const ZoomState& zoom = {});
 
+// The command's name in MenuJson: the enumerator's ("GraphLink").
+std::string_view MenuCommandName(MenuCommand command);
+// The menu as it opens now, as one JSON array for a page's script to build
+// its menu from: [{"command":"Redo","text":"Повторить","keys":["Ctrl+Shift+Z",
+// "Ctrl+Y"],"enabled":true,"checkable":false,"checked":false},...]; an item
+// with choices adds "choices":[{"value":2,"text":"2×","enabled":true,
+// "checked":false},...].
+std::string MenuJson(const GrafModel& model, MenuPlace place, const ZoomState& zoom = {});
+
 }  // namespace grafwalk

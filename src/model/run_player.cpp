@@ -139,6 +139,18 @@ PlayerStep RunPlayer::OnClear() {
   return step;
 }
 
+PlayerStep RunPlayer::OnTakeGraph(const GraphTables& tables) {
+  PlayerStep step;
+  if (Model.Running()) {
+    return step;
+  }
+  Model.TakeGraph(tables);
+  Redraw(step);
+  Texts(step);
+  PacePanel(step);
+  return step;
+}
+
 PlayerStep RunPlayer::OnLoad() {
   PlayerStep step;
   Moved(step);

@@ -101,6 +101,9 @@ class RunPlayer {
   PlayerStep OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
                        EditBoundary& boundary);
   PlayerStep OnClear();
+  // A graph from a link in place of this one, as an undoable change (see
+  // GrafModel::TakeGraph); nothing during a run.
+  PlayerStep OnTakeGraph(const GraphTables& tables);
   // Another graph has been loaded in place of this one: its picture, and the
   // lines and the pace panel without a history.
   PlayerStep OnLoad();

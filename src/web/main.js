@@ -7,6 +7,7 @@ import createGrafwalk from './grafwalk.js';
 const byId = (id) => document.getElementById(id);
 
 const dialog = byId('dialog');
+const linkDialog = byId('link-dialog');
 const openFile = byId('open-file');
 
 const Answer = { Ok: 0, Yes: 1, No: 2 };
@@ -171,10 +172,6 @@ function setEnabled(control, enabled) {
   }
 }
 
-// The window's menu button: its page items are not built yet, and a button
-// that opens nothing has no place on the page.
-const windowOnly = new Set(['SpeedButton12']);
-
 // Each control at its place within its parent; a label without a size takes
 // its caption's.
 function buildForm(table) {
@@ -188,7 +185,6 @@ function buildForm(table) {
   document.head.append(viewport);
   const labels = [];
   for (const control of table.controls) {
-    if (windowOnly.has(control.name)) continue;
     const element = makers[control.kind](control);
     element.id = control.name;
     element.style.left = `${control.left}px`;
@@ -208,7 +204,7 @@ function buildForm(table) {
     (control.parent ? byId(control.parent) : root).append(element);
   }
   runDisabled = table.controls
-    .filter((control) => control.runDisables && !windowOnly.has(control.name))
+    .filter((control) => control.runDisables)
     .map((control) => byId(control.name));
   image = byId('Image1');
   picture = image.getContext('2d');
@@ -241,6 +237,9 @@ function setFormEnabled(enabled) {
   formEnabled = enabled;
   for (const control of runDisabled) control.inert = !enabled;
   byId('open').disabled = !enabled;
+  // A link that came during the run is taken once it is over, after what the
+  // run's last step still has to show.
+  if (enabled) setTimeout(openLinkFromAddress, 0);
 }
 
 const isDown = (id) => byId(id).getAttribute('aria-pressed') === 'true';
@@ -377,7 +376,7 @@ function placeOf(event) {
 }
 
 function mouse(name, event) {
-  if (!core || dialog.open || event.button < 0 || event.button > 2) return;
+  if (!core || modalOpen() || event.button < 0 || event.button > 2) return;
   if (event.pointerType !== 'mouse' && !event.isPrimary) return;
   const at = placeOf(event);
   if (at.over && event.pointerType !== 'mouse') event.preventDefault();
@@ -389,16 +388,84 @@ function buttonBit(button) {
 }
 
 function listenToMouse() {
-  addEventListener('pointerdown', (event) => mouse('Image1MouseDown', event));
-  addEventListener('pointerup', (event) => mouse('Image1MouseUp', event));
+  addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') touchDown(event);
+    else mouse('Image1MouseDown', event);
+  });
+  addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'touch') touchUp(event);
+    else mouse('Image1MouseUp', event);
+  });
+  addEventListener('pointercancel', (event) => {
+    if (event.pointerType === 'touch') touchUp(event);
+  });
   // A second button pressed or let go while one is held comes as a move.
   addEventListener('pointermove', (event) => {
+    if (event.pointerType === 'touch') {
+      touchMove(event);
+      return;
+    }
     if (event.button < 0) return;
     mouse(event.buttons & buttonBit(event.button) ? 'Image1MouseDown' : 'Image1MouseUp', event);
   });
   image.addEventListener('contextmenu', (event) => event.preventDefault());
+  image.addEventListener('selectstart', (event) => event.preventDefault());
   // Middle-click autoscroll would swallow the middle button's release.
   image.addEventListener('mousedown', (event) => { if (event.button === 1) event.preventDefault(); });
+}
+
+// A finger stands for one mouse button, which the core decides from how long
+// it was held still and how far it went; the page measures and asks, and once
+// the answer comes gives the press where the finger came down. Only the first
+// finger counts.
+let touch = null;
+
+function touchDown(event) {
+  if (!core || modalOpen() || touch || !event.isPrimary) return;
+  const at = placeOf(event);
+  if (at.over) event.preventDefault();
+  touch = { id: event.pointerId, since: performance.now(), x: event.clientX, y: event.clientY,
+            dx: 0, dy: 0, at, button: -1, timer: 0 };
+  touch.timer = setTimeout(() => decideTouch(false), core._LongPressMilliseconds());
+}
+
+function touchMove(event) {
+  if (!touch || event.pointerId !== touch.id) return;
+  touch.dx = Math.round(event.clientX - touch.x);
+  touch.dy = Math.round(event.clientY - touch.y);
+  decideTouch(false);
+}
+
+function touchUp(event) {
+  if (!touch || event.pointerId !== touch.id) return;
+  const lifted = touch;
+  const cancelled = event.type === 'pointercancel';
+  clearTimeout(lifted.timer);
+  // A touch the browser took back before it meant a button means nothing; a
+  // pressed one ends as a release where it was last seen.
+  if (cancelled && lifted.button < 0) {
+    touch = null;
+    return;
+  }
+  const last = cancelled
+    ? { clientX: touch.x + touch.dx, clientY: touch.y + touch.dy, target: event.target }
+    : event;
+  if (!cancelled) touchMove(event);
+  decideTouch(true);
+  touch = null;
+  const at = placeOf(last);
+  if (at.over && event.cancelable) event.preventDefault();
+  ask('Image1MouseUp', lifted.button, at.x, at.y, at.over ? 1 : 0);
+}
+
+function decideTouch(lifted) {
+  if (!touch || touch.button >= 0) return;
+  const button = core._TouchButtonFor(performance.now() - touch.since, touch.dx, touch.dy,
+                                      lifted ? 1 : 0);
+  if (button < 0) return;
+  clearTimeout(touch.timer);
+  touch.button = button;
+  ask('Image1MouseDown', button, touch.at.x, touch.at.y, touch.at.over ? 1 : 0);
 }
 
 // What each button's click means is the core's; the page only says which.
@@ -410,17 +477,21 @@ const clicks = {
   SpeedButton9: () => call('SpeedButton9Click', isDown('SpeedButton9') ? 1 : 0),
   SpeedButton10: () => call('SpeedButton10Click'),
   SpeedButton11: () => call('SpeedButton11Click'),
+  SpeedButton12: () => toggleMenu(),
 };
 
 // Grouped buttons go down when clicked and take the others of their group
 // up, a toggling one goes down and up; the core hears of the click after.
 function listenToControls() {
   for (const button of document.querySelectorAll('#Form1 button')) {
-    // Speed buttons never take the keyboard focus.
-    button.tabIndex = -1;
-    button.addEventListener('mousedown', (event) => event.preventDefault());
+    // Speed buttons never take the keyboard focus; the menu's button does, so
+    // that the keyboard can open the menu.
+    if (button.id !== 'SpeedButton12') {
+      button.tabIndex = -1;
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+    }
     button.addEventListener('click', () => {
-      if (dialog.open) return;
+      if (modalOpen()) return;
       const group = button.dataset.group;
       if (group) {
         for (const other of document.querySelectorAll(`#Form1 [data-group="${group}"]`)) {
@@ -452,7 +523,7 @@ function listenToControls() {
   };
   document.addEventListener('keydown', (event) => {
     const key = keys[event.key];
-    if (!key || !runKeys[key[0]] || dialog.open) return;
+    if (!key || !runKeys[key[0]] || modalOpen() || menu.hidden === false) return;
     event.preventDefault();
     if (event.repeat && event.key === ' ') return;
     key[1]();
@@ -487,7 +558,7 @@ document.addEventListener('dragover', (event) => {
 document.addEventListener('drop', (event) => {
   event.preventDefault();
   const file = [...event.dataTransfer.files].find((f) => /\.ini$/i.test(f.name));
-  if (file && core && !dialog.open) openBytes(file);
+  if (file && core && !modalOpen()) openBytes(file);
 });
 
 // Every change is kept as it is made; the page being hidden tries once more
@@ -501,6 +572,275 @@ addEventListener('pagehide', formCloseQuery);
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') formCloseQuery();
 });
+
+// ---- The menu ------------------------------------------------------------
+
+// What each item does, by the core's name for its command; an item without
+// an entry here shows but does nothing yet. Whether it acts now is the
+// core's: it greys the item and refuses what comes at the wrong time.
+const menuActions = {
+  Undo: () => ask('UndoKeyPress'),
+  Redo: () => ask('RedoKeyPress'),
+  GraphLink: () => showGraphLink(),
+};
+
+const menu = byId('menu');
+// Where the focus was before the menu took it, to give it back.
+let beforeMenu = null;
+
+function textOfCore(pointer) {
+  if (!pointer) return null;
+  const text = core.UTF8ToString(pointer);
+  core._free(pointer);
+  return text;
+}
+
+const menuEntries = () => JSON.parse(textOfCore(core._MenuJson(form)));
+
+// The menu is built afresh each time it opens, from the core's items as
+// they are now.
+function openMenu() {
+  if (!core || modalOpen()) return;
+  const opener = byId('SpeedButton12');
+  beforeMenu = document.activeElement;
+  menu.replaceChildren();
+  for (const entry of menuEntries()) {
+    if (entry.command === 'FileName') {
+      // The page's graph is kept in the browser, not in a file with a name.
+      if (entry.text === '') continue;
+      const name = document.createElement('div');
+      name.className = 'menu-name';
+      name.setAttribute('role', 'presentation');
+      name.textContent = entry.text;
+      const line = document.createElement('div');
+      line.setAttribute('role', 'separator');
+      menu.append(name, line);
+      continue;
+    }
+    const item = document.createElement('div');
+    item.className = 'menu-item';
+    item.dataset.command = entry.command;
+    item.tabIndex = -1;
+    item.setAttribute('role', entry.checkable ? 'menuitemcheckbox' : 'menuitem');
+    if (entry.checkable) item.setAttribute('aria-checked', entry.checked ? 'true' : 'false');
+    if (!entry.enabled) item.setAttribute('aria-disabled', 'true');
+    const text = document.createElement('span');
+    text.textContent = entry.text;
+    const keys = document.createElement('span');
+    keys.className = 'menu-keys';
+    keys.textContent = entry.keys[0] ?? '';
+    if (entry.keys.length > 0) item.setAttribute('aria-keyshortcuts', entry.keys.join(' '));
+    item.append(text, keys);
+    menu.append(item);
+  }
+  const box = opener.getBoundingClientRect();
+  menu.hidden = false;
+  const width = menu.offsetWidth;
+  const height = menu.offsetHeight;
+  // Under the button, or over it where the window has no room below, as a
+  // desktop menu opens.
+  const above = box.bottom + height > innerHeight && box.top - height >= 0;
+  menu.style.left = `${Math.max(0, box.right - width + scrollX)}px`;
+  menu.style.top = `${(above ? box.top - height : box.bottom) + scrollY}px`;
+  opener.setAttribute('aria-expanded', 'true');
+  focusItem(0, 1);
+}
+
+function closeMenu(giveFocusBack = true) {
+  if (menu.hidden) return;
+  menu.hidden = true;
+  byId('SpeedButton12').setAttribute('aria-expanded', 'false');
+  if (giveFocusBack && beforeMenu && beforeMenu !== document.body) {
+    beforeMenu.focus({ preventScroll: true });
+  }
+  beforeMenu = null;
+}
+
+function toggleMenu() {
+  if (menu.hidden) openMenu();
+  else closeMenu();
+}
+
+const menuItems = () => [...menu.querySelectorAll('.menu-item')];
+
+// The next item from index in direction step that acts, round the ends; the
+// greyed ones are passed over, as a desktop menu passes them.
+function focusItem(index, step) {
+  const items = menuItems();
+  for (let n = 0; n < items.length; n += 1) {
+    const at = (((index + n * step) % items.length) + items.length) % items.length;
+    if (items[at].getAttribute('aria-disabled') !== 'true') {
+      items[at].focus({ preventScroll: true });
+      return;
+    }
+  }
+  menu.focus({ preventScroll: true });
+}
+
+function chooseItem(item) {
+  if (!item || item.getAttribute('aria-disabled') === 'true') return;
+  closeMenu();
+  menuActions[item.dataset.command]?.();
+}
+
+function listenToMenu() {
+  byId('link-close').addEventListener('click', () => linkDialog.close());
+  const opener = byId('SpeedButton12');
+  opener.setAttribute('aria-haspopup', 'menu');
+  opener.setAttribute('aria-expanded', 'false');
+  opener.setAttribute('aria-controls', 'menu');
+  opener.addEventListener('keydown', (event) => {
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      openMenu();
+      if (event.key === 'ArrowUp') focusItem(menuItems().length - 1, -1);
+    }
+  });
+  menu.addEventListener('click', (event) => chooseItem(event.target.closest('.menu-item')));
+  menu.addEventListener('keydown', (event) => {
+    const items = menuItems();
+    const at = items.indexOf(document.activeElement);
+    const moves = { ArrowDown: [at + 1, 1], ArrowUp: [at - 1, -1], Home: [0, 1],
+                    End: [items.length - 1, -1] };
+    if (moves[event.key]) {
+      focusItem(...moves[event.key]);
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      chooseItem(items[at]);
+    } else if (event.key === 'Escape') {
+      closeMenu();
+    } else if (event.key === 'Tab') {
+      closeMenu(false);
+      return;
+    } else {
+      return;
+    }
+    event.preventDefault();
+    event.stopPropagation();
+  });
+  menu.addEventListener('pointermove', (event) => {
+    const item = event.target.closest('.menu-item');
+    if (item && item.getAttribute('aria-disabled') !== 'true') item.focus({ preventScroll: true });
+  });
+  // A press anywhere else closes it, as does the page losing the focus.
+  document.addEventListener('pointerdown', (event) => {
+    // A press on the menu's button is its click's, which closes it.
+    if (!menu.hidden && !menu.contains(event.target) && !opener.contains(event.target)) {
+      closeMenu(false);
+    }
+  }, true);
+  addEventListener('blur', () => closeMenu(false));
+  addEventListener('resize', () => closeMenu(false));
+}
+
+// ---- The undo and redo keys ------------------------------------------------
+
+// The keys are the menu table's ("Ctrl+Shift+Z"), and the graph's even over
+// an edit, which gives up its own undo for them. A letter is the one the
+// layout gives, or, where the layout gives no Latin letter (Cyrillic), the one
+// at the key's place, as desktop programs take their keys.
+function keyLetter(event) {
+  if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase();
+  return event.code.startsWith('Key') ? event.code.slice(3) : event.key;
+}
+
+function keyMatcher(text) {
+  const parts = text.split('+');
+  const key = parts.pop();
+  const ctrl = parts.includes('Ctrl');
+  const shift = parts.includes('Shift');
+  const alt = parts.includes('Alt');
+  return (event) => (event.ctrlKey || event.metaKey) === ctrl && event.shiftKey === shift &&
+                    event.altKey === alt && keyLetter(event) === key;
+}
+
+function listenToMenuKeys() {
+  const bindings = [];
+  for (const entry of menuEntries()) {
+    for (const text of entry.keys) bindings.push([keyMatcher(text), entry.command]);
+  }
+  document.addEventListener('keydown', (event) => {
+    const found = bindings.find(([matches]) => matches(event));
+    if (!found) return;
+    event.preventDefault();
+    if (modalOpen()) return;
+    closeMenu();
+    menuActions[found[1]]?.();
+  });
+  document.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+      event.preventDefault();
+    }
+  });
+}
+
+// ---- The graph by link -----------------------------------------------------
+
+const modalOpen = () => dialog.open || linkDialog.open;
+
+// "Ссылка на граф": this page's address with the graph in its fragment, to
+// copy with the button where the browser lets the page write the clipboard,
+// and selected to copy by hand where it does not.
+function showGraphLink() {
+  later(() => {
+    const fragment = textOfCore(core._GraphLinkFragment(form));
+    if (fragment === null) return undefined;
+    const address = new URL(location.href);
+    address.hash = fragment;
+    const field = byId('link-address');
+    const copy = byId('link-copy');
+    const note = byId('link-note');
+    field.value = address.href;
+    note.textContent = '';
+    const canCopy = Boolean(navigator.clipboard?.writeText) && isSecureContext;
+    copy.hidden = !canCopy;
+    const byHand = () => {
+      note.textContent = 'Ссылка выделена: скопируйте её (Ctrl+C).';
+      field.focus();
+      field.select();
+    };
+    return new Promise((resolve) => {
+      const onCopy = () => {
+        navigator.clipboard.writeText(field.value).then(() => {
+          note.textContent = 'Ссылка скопирована.';
+        }, byHand);
+      };
+      const onClose = () => {
+        copy.removeEventListener('click', onCopy);
+        linkDialog.removeEventListener('close', onClose);
+        resolve();
+      };
+      copy.addEventListener('click', onCopy);
+      linkDialog.addEventListener('close', onClose);
+      linkDialog.showModal();
+      if (canCopy) {
+        copy.focus();
+        field.setSelectionRange(0, field.value.length);
+      } else {
+        byHand();
+      }
+    });
+  });
+}
+
+// A link's graph is the core's to read and take; once it has (or the person
+// said Нет, or the link was found damaged) the fragment leaves the address,
+// so that a reload asks nothing again. During a run the link waits.
+function openLinkFromAddress() {
+  if (!core || !form || location.hash.length <= 1) return;
+  const fragment = location.hash.slice(1);
+  later(() => {
+    if (location.hash.slice(1) !== fragment) return undefined;
+    const size = core.lengthBytesUTF8(fragment) + 1;
+    const copy = core._malloc(size);
+    core.stringToUTF8(fragment, copy, size);
+    return core.ccall('OpenLink', 'number', ['number', 'number'], [form, copy], { async: true })
+      .then((taken) => {
+        if (taken && location.hash.slice(1) === fragment) {
+          history.replaceState(history.state, '', location.pathname + location.search);
+        }
+      });
+  });
+}
 
 // ---- Start -----------------------------------------------------------------
 
@@ -518,8 +858,12 @@ createGrafwalk({ page }).then((module) => {
   form = core._FormCreate();
   listenToMouse();
   listenToControls();
+  listenToMenu();
+  listenToMenuKeys();
   byId('open').disabled = false;
   byId('save').disabled = false;
   document.documentElement.dataset.ready = 'true';
   ask('FormShow');
+  openLinkFromAddress();
+  addEventListener('hashchange', openLinkFromAddress);
 }, showFailure);

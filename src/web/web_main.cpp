@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,8 +18,11 @@
 #include <variant>
 #include <vector>
 
+#include "editing/touch_press.h"
 #include "model/form_table.h"
 #include "model/graf_model.h"
+#include "model/graph_link.h"
+#include "model/graph_menu.h"
 #include "model/run_pace.h"
 #include "model/run_player.h"
 #include "picture/graf_refresh.h"
@@ -94,9 +98,13 @@ constexpr const char* kIniKey = "grafwalk/default.ini";
 // graph that takes its place loses nothing.
 constexpr const char* kUnreadableKey = "grafwalk/unreadable.ini";
 constexpr const char* kPaceKey = "grafwalk/pace";
+// The graph's history of changes, kept beside it under the graph's own key.
+constexpr const char* kHistoryKey = "grafwalk/history";
+constexpr std::string_view kHistoryOwner = "grafwalk/default.ini";
 constexpr const char* kDownloadName = "grafwalk.ini";
 constexpr const char* kApplicationName = "grafwalk";
 constexpr const char* kStoredUnreadable = "Unable to read the stored graph";
+constexpr const char* kLinkQuestion = "Заменить текущий граф графом из ссылки?";
 constexpr const char* kNotKept =
     "Unable to keep the graph in the browser; \"Сохранить…\" still downloads it";
 
@@ -121,6 +129,15 @@ std::optional<std::string> AdoptBytes(char* bytes, int size) {
   }
   std::string copy(bytes, static_cast<std::size_t>(size));
   std::free(bytes);
+  return copy;
+}
+
+// A text for the page, malloc'ed for it to free.
+char* ForPage(const std::string& text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy != nullptr) {
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+  }
   return copy;
 }
 
@@ -180,6 +197,53 @@ class TWebForm final : private EditBoundary, private FormReader {
     const bool message = Carry(Player.OnMouseUp(*button, x, y, PlaceOf(overPicture), *this));
     KeepGraph(Keeping::AfterChange);
     return message;
+  }
+
+  // Ctrl+Z and its redo keys, and their items in the menu.
+  bool UndoKeyPress() {
+    const bool message = Carry(Player.OnUndo());
+    KeepGraph(Keeping::AfterChange);
+    return message;
+  }
+
+  bool RedoKeyPress() {
+    const bool message = Carry(Player.OnRedo());
+    KeepGraph(Keeping::AfterChange);
+    return message;
+  }
+
+  // The page's menu as it opens now.
+  std::string Menu() const { return MenuJson(Model, MenuPlace::Page); }
+
+  // "Ссылка на граф": the fragment that holds the graph; nullopt when the
+  // item does not act now.
+  std::optional<std::string> LinkFragment() const {
+    if (!MenuItemActs(MenuCommand::GraphLink, Model)) {
+      return std::nullopt;
+    }
+    return GraphLinkFragment(TablesOf(Model.Graph()));
+  }
+
+  // A link's fragment (without the '#'): its graph takes the place of this
+  // one, as a change to undo, once the person agrees to lose a graph that
+  // holds anything. False during a run, when the link waits.
+  bool OpenLink(const std::string& fragment) {
+    if (Model.Running()) {
+      return false;
+    }
+    const LinkedGraph linked = ReadGraphLink(fragment);
+    if (linked.Problem != LinkProblem::None) {
+      ShowError(std::string(LinkProblemText(linked.Problem)));
+      return true;
+    }
+    if (!HoldsNothing(Model.Graph()) &&
+        PageDialog(static_cast<int>(DialogKind::Caution), kApplicationName, kLinkQuestion) !=
+            static_cast<int>(DialogAnswer::Yes)) {
+      return true;
+    }
+    Carry(Player.OnTakeGraph(linked.Tables));
+    KeepGraph(Keeping::AfterChange);
+    return true;
   }
 
   // The work-kind buttons: the enabling rule.
@@ -275,6 +339,9 @@ class TWebForm final : private EditBoundary, private FormReader {
       PutAside = stored;
       PutStoredAside();
       StoreFailed = PutAside.has_value();
+    }
+    if (const std::optional<std::string> history = Stored(kHistoryKey)) {
+      Model.AdoptGraphHistory(*history, kHistoryOwner);
     }
     KeptText = Model.SaveText();
     Apply(FormStart());
@@ -402,6 +469,7 @@ class TWebForm final : private EditBoundary, private FormReader {
       Model.Kept(text);
       KeptText = text;
       StoreFailed = false;
+      KeepHistory();
       return;
     }
     if (Model.ChangedElsewhere(current)) {
@@ -420,6 +488,7 @@ class TWebForm final : private EditBoundary, private FormReader {
       Model.Kept(text);
       KeptText = text;
       StoreFailed = false;
+      KeepHistory();
       return;
     }
     // Told once until a store succeeds again, unless the person asked.
@@ -428,6 +497,10 @@ class TWebForm final : private EditBoundary, private FormReader {
     }
     StoreFailed = true;
   }
+
+  // The history goes where the graph went; one the storage refuses is lost
+  // with no harm to the graph.
+  void KeepHistory() { Store(kHistoryKey, Model.GraphHistoryText(kHistoryOwner)); }
 
   // EditBoundary
   void GrafRefresh() override {
@@ -478,10 +551,10 @@ using grafwalk::TWebForm;
 
 // The page's entry points. FormCreate makes the one form, which the page keeps
 // for as long as it is open and hands back to every other call. The calls
-// that may ask a question (the mouse, "Очистить", the graph file's opening and
-// saving, FormShow) are made through Asyncify; every other one is a plain
-// call, and one that returns 1 has left a message for the page to show before
-// it calls Continue.
+// that may ask a question (the mouse, "Очистить", undo and redo, a link, the
+// graph file's opening and saving, FormShow) are made through Asyncify; every
+// other one is a plain call, and one that returns 1 has left a message for
+// the page to show before it calls Continue.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE TWebForm* FormCreate() { return std::make_unique<TWebForm>().release(); }
@@ -503,6 +576,47 @@ EMSCRIPTEN_KEEPALIVE int Image1MouseDown(TWebForm* form, int button, int x, int 
 EMSCRIPTEN_KEEPALIVE int Image1MouseUp(TWebForm* form, int button, int x, int y, int over) {
   return form->Image1MouseUp(button, x, y, over);
 }
+
+EMSCRIPTEN_KEEPALIVE int UndoKeyPress(TWebForm* form) { return form->UndoKeyPress(); }
+
+EMSCRIPTEN_KEEPALIVE int RedoKeyPress(TWebForm* form) { return form->RedoKeyPress(); }
+
+// The menu's items as they are now, as JSON, malloc'ed for the page to free.
+EMSCRIPTEN_KEEPALIVE char* MenuJson(TWebForm* form) { return grafwalk::ForPage(form->Menu()); }
+
+// The graph link's fragment, malloc'ed for the page to free; null when the
+// item does not act now.
+EMSCRIPTEN_KEEPALIVE char* GraphLinkFragment(TWebForm* form) {
+  const std::optional<std::string> fragment = form->LinkFragment();
+  return fragment ? grafwalk::ForPage(*fragment) : nullptr;
+}
+
+// The fragment was malloc'ed by the page; it is freed here. 1 once the link
+// is dealt with, so that the page takes it off the address.
+EMSCRIPTEN_KEEPALIVE int OpenLink(TWebForm* form, char* fragment) {
+  return form->OpenLink(grafwalk::Adopt(fragment).value_or(std::string())) ? 1 : 0;
+}
+
+// A touch so far (how long it has been held, how far from where it came
+// down, whether it has been lifted): the mouse button it stands for (0 left,
+// 2 right), or -1 while that is not known yet.
+EMSCRIPTEN_KEEPALIVE int TouchButtonFor(double heldMilliseconds, int offsetX, int offsetY,
+                                        int lifted) {
+  const grafwalk::TouchSoFar touch{static_cast<std::int64_t>(heldMilliseconds), offsetX, offsetY,
+                                   lifted != 0};
+  switch (grafwalk::TouchPressButton(touch)) {
+    case grafwalk::TouchButton::Left:
+      return 0;
+    case grafwalk::TouchButton::Right:
+      return 2;
+    case grafwalk::TouchButton::Undecided:
+      break;
+  }
+  return -1;
+}
+
+// When the page should ask again about a finger held still.
+EMSCRIPTEN_KEEPALIVE int LongPressMilliseconds() { return grafwalk::kLongPressMilliseconds; }
 
 EMSCRIPTEN_KEEPALIVE void SpeedButton1Click(TWebForm* form) { form->SpeedButton1Click(); }
 

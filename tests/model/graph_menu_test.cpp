@@ -225,6 +225,63 @@ TEST(GraphMenu, GraphHeldInMemoryShowsNoName) {
   EXPECT_EQ(MenuEntries(model)[0].Text, "");
 }
 
+// The page builds its menu from this text each time it opens.
+TEST(GraphMenu, JsonGivesThePlacesMenuAsItOpensNow) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  EXPECT_EQ(MenuJson(model, MenuPlace::Page),
+            "[{\"command\":\"FileName\",\"text\":\"\",\"keys\":[],\"enabled\":false,"
+            "\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"Undo\",\"text\":\"Отменить\",\"keys\":[\"Ctrl+Z\"],"
+            "\"enabled\":false,\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"Redo\",\"text\":\"Повторить\",\"keys\":[\"Ctrl+Shift+Z\","
+            "\"Ctrl+Y\"],\"enabled\":false,\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"Lengths\",\"text\":\"Длины дуг\",\"keys\":[],\"enabled\":true,"
+            "\"checkable\":true,\"checked\":false},"
+            "{\"command\":\"Zoom\",\"text\":\"Масштаб\",\"keys\":[],\"enabled\":true,"
+            "\"checkable\":false,\"checked\":false,\"choices\":["
+            "{\"value\":1,\"text\":\"1×\",\"enabled\":true,\"checked\":true},"
+            "{\"value\":2,\"text\":\"2×\",\"enabled\":false,\"checked\":false},"
+            "{\"value\":3,\"text\":\"3×\",\"enabled\":false,\"checked\":false}]},"
+            "{\"command\":\"SaveReplay\",\"text\":\"Сохранить страницу повтора…\","
+            "\"keys\":[],\"enabled\":false,\"checkable\":false,\"checked\":false},"
+            "{\"command\":\"GraphLink\",\"text\":\"Ссылка на граф\",\"keys\":[],"
+            "\"enabled\":true,\"checkable\":false,\"checked\":false}]");
+  model.Clear();
+  const std::string afterClear = MenuJson(model, MenuPlace::Page);
+  EXPECT_NE(afterClear.find("\"Undo\",\"text\":\"Отменить\",\"keys\":[\"Ctrl+Z\"],"
+                            "\"enabled\":true"),
+            std::string::npos);
+  for (const MenuItem& item : MenuItems()) {
+    EXPECT_FALSE(MenuCommandName(item.Command).empty());
+  }
+  EXPECT_EQ(MenuCommandName(MenuCommand::SaveAs), "SaveAs");
+}
+
+// The page gives the room it has; the zoom's choices follow it.
+TEST(GraphMenu, JsonGivesTheZoomsChoicesForTheRoom) {
+  GrafModel model;
+  const std::string json = MenuJson(model, MenuPlace::Page, {2, {1600, 900}});
+  EXPECT_NE(json.find("\"choices\":[{\"value\":1,\"text\":\"1×\",\"enabled\":true,"
+                      "\"checked\":false},{\"value\":2,\"text\":\"2×\",\"enabled\":true,"
+                      "\"checked\":true},{\"value\":3,\"text\":\"3×\",\"enabled\":false,"
+                      "\"checked\":false}]}"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(json.find("choices"), json.rfind("choices"));
+}
+
+// A file's name is text in the JSON, whatever characters it holds.
+TEST(GraphMenu, JsonEscapesTheFilesName) {
+  test::TempDir dir;
+  const std::string file = (dir / "a\"b\\c\td.ini").string();
+  test::WriteFile(file, test::GraphIni(test::Square({})));
+  GrafModel model;
+  model.LoadFile(file);
+  const std::string json = MenuJson(model, MenuPlace::Window);
+  EXPECT_NE(json.find("a\\\"b\\\\c\\u0009d.ini\""), std::string::npos) << json;
+}
+
 TEST(GrafModelSaveAs, WritesTheGraphAndMakesItTheGraphFile) {
   test::TempDir dir;
   const std::string first = (dir / "first.ini").string();

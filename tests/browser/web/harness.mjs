@@ -70,10 +70,11 @@ function recordRedraws() {
 }
 
 // A fresh page with its own storage; `stored` is put into localStorage first,
-// and `init` runs in every page of the context before the page's own scripts.
-export async function openPage(browser, url, stored = {}, init = null) {
+// `init` runs in every page of the context before the page's own scripts, and
+// `options` are the context's beyond the usual (a touch screen, permissions).
+export async function openPage(browser, url, stored = {}, init = null, options = {}) {
   const context = await browser.newContext({ viewport: { width: 800, height: 440 },
-                                             acceptDownloads: true });
+                                             acceptDownloads: true, ...options });
   await context.addInitScript(recordRedraws);
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
@@ -81,7 +82,7 @@ export async function openPage(browser, url, stored = {}, init = null) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   if (Object.keys(stored).length > 0) {
-    await page.goto(url + 'blank');
+    await page.goto(new URL('/blank', url).href);
     await page.evaluate((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
     }, stored);

@@ -97,6 +97,7 @@ const layout = [
   ['Label8', 'Panel7', 8, 6],
   ['Label9', 'Panel7', 8, 24],
   ['Label10', 'Panel7', 8, 42],
+  ['SpeedButton12', 'Panel7', 683, 19, 22, 22],
 ];
 
 test('every control stands at its place and size in the 729 x 421 form', async () => {
@@ -141,8 +142,6 @@ test('the page is built from the core\'s table of the form: every control, its b
   const view = await openPage(browser, server.url);
   const { page, form } = view;
   const table = await formTable(page);
-  // The menu button is the window's alone until the page has its items.
-  table.controls = table.controls.filter((control) => control.name !== 'SpeedButton12');
   assert.deepEqual([table.window.width, table.window.height], [form.width, form.height]);
   assert.deepEqual(table.controls.map((control) => control.name), layout.map(([id]) => id),
                    'the table holds the described controls');

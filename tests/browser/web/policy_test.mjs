@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import {
-  dialogShown, launchBrowser, openBytes, openPage, serveSite, siteDir,
+  dialogClosed, dialogShown, launchBrowser, openBytes, openPage, serveSite, siteDir,
 } from './harness.mjs';
 
 let server;
@@ -129,6 +129,13 @@ test('a file name, a stored graph and a link\'s fragment with markup reach the p
   const { page } = view;
   const alerts = [];
   page.on('dialog', (box) => { alerts.push(box.message()); box.dismiss(); });
+
+  // The fragment holds no graph, and says so as text.
+  assert.deepEqual(await dialogShown(page), {
+    caption: 'grafwalk', text: 'The link holds no graph; the graph stays as it was',
+    buttons: ['dialog-ok'] });
+  await page.click('#dialog-ok');
+  await dialogClosed(page);
 
   const name = `${markup}.ini`;
   await openBytes(page, Buffer.alloc((1 << 20) + 1, ';'), name);
