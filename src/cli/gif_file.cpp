@@ -133,16 +133,35 @@ int GifDelay(int milliseconds) {
                     kLongest);
 }
 
+std::optional<std::string> GifBytes(const PictureDeltas& pictures, int frameDelay,
+                                    std::string& bytes) {
+  bytes.clear();
+  if (pictures.Deltas().empty()) {
+    return std::string("no pictures");
+  }
+  if (auto failure = Encode(pictures, frameDelay, bytes)) {
+    bytes.clear();
+    return failure;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> WriteGif(const PictureDeltas& pictures, int frameDelay,
                                     const std::string& path) {
-  if (pictures.Deltas().empty()) {
-    return "cannot write " + path + ": no pictures";
-  }
   std::string bytes;
-  if (auto failure = Encode(pictures, frameDelay, bytes)) {
+  if (auto failure = GifBytes(pictures, frameDelay, bytes)) {
     return "cannot write " + path + ": " + *failure;
   }
   return WriteOutput(path, bytes);
+}
+
+ReplayBytes ReplayGifBytes(const GraphTables& graph, const RunInputs& inputs, bool lengths,
+                           int frameDelay) {
+  return MakeReplay(
+      graph, inputs, lengths,
+      [frameDelay](const RunResult&, const PictureDeltas& pictures, std::string& bytes) {
+        return GifBytes(pictures, frameDelay, bytes);
+      });
 }
 
 }  // namespace grafwalk::cli

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "cli/picture_deltas.h"
+#include "cli/replay_bytes.h"
+#include "model/graph_history.h"
+#include "search/run_setup.h"
 
 namespace grafwalk::cli {
 
@@ -16,12 +19,21 @@ inline constexpr int kLongestFrameDelay = 655350;  // ms
 // and never below 2, since browsers play shorter delays at their own pace.
 int GifDelay(int milliseconds);
 
-// Writes the pictures as an animated GIF that loops for ever: every frame
+// Makes the pictures into an animated GIF that loops for ever: every frame
 // shown for frameDelay ms, the last one for kLastFrameHold. Each frame after
 // the first holds only its changed box and leaves the rest of the picture in
-// place. The file is written as WriteOutput writes; returns the failure, if
-// any.
+// place. Returns why it could not, with bytes then left empty.
+[[nodiscard]] std::optional<std::string> GifBytes(const PictureDeltas& pictures, int frameDelay,
+                                                  std::string& bytes);
+
+// The same, written as WriteOutput writes; returns the failure ("cannot
+// write PATH: REASON"), if any.
 [[nodiscard]] std::optional<std::string> WriteGif(const PictureDeltas& pictures, int frameDelay,
                                                   const std::string& path);
+
+// The GIF, byte for byte what grafwalk-cli --gif writes for a file holding
+// graph and the same run options, at --delay frameDelay.
+ReplayBytes ReplayGifBytes(const GraphTables& graph, const RunInputs& inputs, bool lengths,
+                           int frameDelay = kDefaultFrameDelay);
 
 }  // namespace grafwalk::cli

@@ -38,8 +38,8 @@ int Run(const cli::Options& options) {
 
   // What goes to standard output waits until every file is written.
   std::ostringstream printed;
-  const cli::RunEnd end =
-      cli::RunAndShow(model, options.Inputs, cli::MakeOutputs(options, printed));
+  const cli::RunEnd end = cli::RunOnGraph(TablesOf(model.Graph()), options.Inputs,
+                                          model.ShowLengths(), cli::MakeOutputs(options, printed));
   if (end.Setup != SetupResult::Started) {
     std::cerr << SetupMessage(end.Setup) << "\n";
     return 3;

@@ -14,9 +14,7 @@ namespace grafwalk::cli {
 
 namespace {
 
-std::string Failed(const std::string& path, int error) {
-  return "cannot write " + path + ": " + std::strerror(error);
-}
+std::string Failed(int error) { return std::strerror(error); }
 
 // Writes all of bytes, or returns errno.
 int WriteAll(int fd, std::string_view bytes) {
@@ -90,23 +88,23 @@ std::string TemporaryName(const std::string& target) {
 std::optional<std::string> WriteDirectly(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    return Failed(path, errno);
+    return Failed(errno);
   }
   int error = WriteAll(fd, bytes);
   if (::close(fd) != 0 && error == 0 && errno != EINTR) {
     error = errno;
   }
-  return error == 0 ? std::nullopt : std::optional(Failed(path, error));
+  return error == 0 ? std::nullopt : std::optional(Failed(error));
 }
 
-std::optional<std::string> WriteBeside(const std::string& path, const std::string& target,
-                                       const struct stat* existing, std::string_view bytes) {
+std::optional<std::string> WriteBeside(const std::string& target, const struct stat* existing,
+                                       std::string_view bytes) {
   if (existing != nullptr) {
     // The rename would replace a file that may not be written: only what an
     // ordinary write is allowed may happen here.
     const int probe = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (probe < 0) {
-      return Failed(path, errno);
+      return Failed(errno);
     }
     ::close(probe);
   }
@@ -118,7 +116,7 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::strin
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   }
   if (fd < 0) {
-    return Failed(path, errno);
+    return Failed(errno);
   }
   int error = 0;
   if (existing != nullptr) {
@@ -145,16 +143,16 @@ std::optional<std::string> WriteBeside(const std::string& path, const std::strin
   }
   if (error != 0) {
     ::unlink(temporary.c_str());
-    return Failed(path, error);
+    return Failed(error);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> WriteOutput(const std::string& path, std::string_view bytes) {
+std::optional<std::string> WriteOutputReason(const std::string& path, std::string_view bytes) {
   if (path.empty()) {
-    return Failed(path, ENOENT);
+    return Failed(ENOENT);
   }
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
@@ -163,19 +161,26 @@ std::optional<std::string> WriteOutput(const std::string& path, std::string_view
   int error = 0;
   const std::optional<std::string> target = LinkTarget(path, error);
   if (!target) {
-    return Failed(path, error);
+    return Failed(error);
   }
   struct stat existing {};
   if (::stat(target->c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) {
       return WriteDirectly(path, bytes);
     }
-    return WriteBeside(path, *target, &existing, bytes);
+    return WriteBeside(*target, &existing, bytes);
   }
   if (errno != ENOENT) {
-    return Failed(path, errno);
+    return Failed(errno);
   }
-  return WriteBeside(path, *target, nullptr, bytes);
+  return WriteBeside(*target, nullptr, bytes);
+}
+
+std::optional<std::string> WriteOutput(const std::string& path, std::string_view bytes) {
+  if (std::optional<std::string> reason = WriteOutputReason(path, bytes)) {
+    return "cannot write " + path + ": " + *reason;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> WriteStandardOutput(std::string_view bytes) {

@@ -15,6 +15,9 @@ namespace grafwalk::cli {
 // it fails.
 [[nodiscard]] std::optional<std::string> WriteOutput(const std::string& path,
                                                      std::string_view bytes);
+// The same, with only the reason ("Permission denied") coming back.
+[[nodiscard]] std::optional<std::string> WriteOutputReason(const std::string& path,
+                                                           std::string_view bytes);
 
 // Writes bytes to the standard output, all of them; returns "cannot write
 // the standard output: REASON" when it fails.

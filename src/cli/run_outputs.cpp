@@ -125,14 +125,6 @@ bool IsFrameName(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> RunOutput::AfterTick(const TickRecord&, const TBitmap*) {
-  return std::nullopt;
-}
-
-std::optional<std::string> RunOutput::Finish(const RunResult&, const RunPictures&) {
-  return std::nullopt;
-}
-
 std::optional<std::string> PngOutput::Write(const TBitmap& picture) const {
   return WritePng(picture, Path);
 }

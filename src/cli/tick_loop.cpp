@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "graph/graph_file.h"
+#include "platform/ini_file.h"
+
 namespace grafwalk::cli {
 
 RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
@@ -67,6 +70,20 @@ RunEnd RunAndShow(GrafModel& model, const RunInputs& inputs,
     }
   }
   return end;
+}
+
+RunEnd RunOnGraph(const GraphTables& graph, const RunInputs& inputs, bool lengths,
+                  const std::vector<std::unique_ptr<RunOutput>>& outputs) {
+  // Through a file's text, so that the model holds just what it would read
+  // from a file holding the graph.
+  GraphStore store;
+  PutTables(store, graph);
+  TIniFile file = TIniFile::FromText("");
+  WriteGraph(store, file);
+  GrafModel model;
+  model.LoadText(file.Text());
+  model.SetShowLengths(lengths);
+  return RunAndShow(model, inputs, outputs);
 }
 
 }  // namespace grafwalk::cli

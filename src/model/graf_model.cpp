@@ -153,6 +153,7 @@ SetupResult GrafModel::Start(const RunInputs& inputs) {
     // A fresh tree: the start node under the root.
     TreeArcs = TreeArcSet(State.Root.get());
     BeginHistory();
+    HistoryRun = inputs;
   }
   return result;
 }

@@ -169,6 +169,9 @@ class GrafModel {
   RunTexts ShownTexts() const;
   // The facts after the newest tick, for a host that reports every tick.
   const RunFacts* NewestFacts() const;
+  // The inputs of the Start that began the history, for a front end that
+  // makes the run again (a replay); nullopt without a history.
+  std::optional<RunInputs> HistoryInputs() const;
   std::size_t HistoryBytes() const;
 
  private:
@@ -218,6 +221,7 @@ class GrafModel {
   // What the run in the history was started with.
   RunInputs StartedWith;
   RunHistory History;
+  RunInputs HistoryRun;
   // What the model's own drawing and history moves changed in Shown since the
   // host's last Redraw.
   PictureBox Unreported;

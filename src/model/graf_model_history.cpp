@@ -55,6 +55,10 @@ RunTexts GrafModel::ShownTexts() const {
 
 const RunFacts* GrafModel::NewestFacts() const { return History.NewestFacts(); }
 
+std::optional<RunInputs> GrafModel::HistoryInputs() const {
+  return History.Active() ? std::optional<RunInputs>(HistoryRun) : std::nullopt;
+}
+
 std::size_t GrafModel::HistoryBytes() const { return History.Bytes(); }
 
 void GrafModel::BeginHistory() {

@@ -27,6 +27,15 @@ constexpr std::array kMenu = {
     MenuItem{MenuCommand::GraphLink, "Ссылка на граф", "", "", MenuWhen::NotRunning, MenuPlace::Page},
 };
 
+std::vector<MenuChoice> ZoomChoices(const ZoomState& zoom, bool acts) {
+  std::vector<MenuChoice> choices;
+  for (const int factor : kZoomFactors) {
+    choices.push_back(
+        {factor, ZoomLabel(factor), acts && ZoomFits(factor, zoom.Room), factor == zoom.Factor});
+  }
+  return choices;
+}
+
 constexpr std::array<std::string_view, 11> kCommandNames = {
     "FileName", "Undo", "Redo", "Open", "Save", "SaveAs",
     "Lengths", "Zoom", "SaveGif", "SaveReplay", "GraphLink",
@@ -95,7 +104,7 @@ bool MenuItemActs(MenuCommand command, const GrafModel& model) {
   return MenuItemActs(FindMenuItem(command), model);
 }
 
-std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
+std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place, const ZoomState& zoom) {
   std::vector<MenuEntry> entries;
   for (const MenuItem& item : kMenu) {
     if (!Shows(item, place)) {
@@ -107,6 +116,9 @@ std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place) {
       entry.Text = VisibleText(model.FileName());
     }
     entry.Checked = item.Command == MenuCommand::Lengths && model.ShowLengths();
+    if (item.Command == MenuCommand::Zoom) {
+      entry.Choices = ZoomChoices(zoom, entry.Enabled);
+    }
     entries.push_back(std::move(entry));
   }
   return entries;
@@ -116,9 +128,9 @@ std::string_view MenuCommandName(MenuCommand command) {
   return kCommandNames.at(static_cast<std::size_t>(command));
 }
 
-std::string MenuJson(const GrafModel& model, MenuPlace place) {
+std::string MenuJson(const GrafModel& model, MenuPlace place, const ZoomState& zoom) {
   std::string out = "[";
-  for (const MenuEntry& entry : MenuEntries(model, place)) {
+  for (const MenuEntry& entry : MenuEntries(model, place, zoom)) {
     const MenuItem& item = FindMenuItem(entry.Command);
     if (out.size() > 1) {
       out += ',';
@@ -142,6 +154,20 @@ std::string MenuJson(const GrafModel& model, MenuPlace place) {
     out += entry.Checkable ? "true" : "false";
     out += ",\"checked\":";
     out += entry.Checked ? "true" : "false";
+    if (!entry.Choices.empty()) {
+      out += ",\"choices\":[";
+      for (const MenuChoice& choice : entry.Choices) {
+        out += out.back() == '[' ? "" : ",";
+        out += "{\"value\":" + std::to_string(choice.Value) + ",\"text\":";
+        AppendString(out, choice.Text);
+        out += ",\"enabled\":";
+        out += choice.Enabled ? "true" : "false";
+        out += ",\"checked\":";
+        out += choice.Checked ? "true" : "false";
+        out += '}';
+      }
+      out += ']';
+    }
     out += '}';
   }
   out += ']';

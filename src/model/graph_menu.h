@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/form_zoom.h"
 #include "model/graf_model.h"
 
 namespace grafwalk {
@@ -63,6 +64,16 @@ const MenuItem& FindMenuItem(MenuCommand command);
 bool MenuItemActs(const MenuItem& item, const GrafModel& model);
 bool MenuItemActs(MenuCommand command, const GrafModel& model);
 
+// One of an item's exclusive choices as the menu shows it now: "Масштаб"'s
+// factors. Value is what the choice sets.
+struct MenuChoice {
+  int Value = 0;
+  std::string Text;
+  bool Enabled = false;
+  bool Checked = false;
+  friend bool operator==(const MenuChoice&, const MenuChoice&) = default;
+};
+
 // One item as the menu shows it now.
 struct MenuEntry {
   MenuCommand Command;
@@ -71,18 +82,24 @@ struct MenuEntry {
   bool Enabled = false;
   bool Checkable = false;
   bool Checked = false;
+  // Not empty: the item opens these choices, exactly one of them checked.
+  std::vector<MenuChoice> Choices{};
   friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
 // The menu as it opens now. The file's name is shown with VisibleText, so
 // that bytes of no encoding stay visible; a graph held in memory shows none.
-std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place = MenuPlace::Window);
+// "Масштаб" offers every factor, those that do not fit the zoom's room off.
+std::vector<MenuEntry> MenuEntries(const GrafModel& model, MenuPlace place = MenuPlace::Window,
+                                   const ZoomState& zoom = {});
 
 // The command's name in MenuJson: the enumerator's ("GraphLink").
 std::string_view MenuCommandName(MenuCommand command);
 // The menu as it opens now, as one JSON array for a page's script to build
 // its menu from: [{"command":"Redo","text":"Повторить","keys":["Ctrl+Shift+Z",
-// "Ctrl+Y"],"enabled":true,"checkable":false,"checked":false},...].
-std::string MenuJson(const GrafModel& model, MenuPlace place);
+// "Ctrl+Y"],"enabled":true,"checkable":false,"checked":false},...]; an item
+// with choices adds "choices":[{"value":2,"text":"2×","enabled":true,
+// "checked":false},...].
+std::string MenuJson(const GrafModel& model, MenuPlace place, const ZoomState& zoom = {});
 
 }  // namespace grafwalk

@@ -23,6 +23,8 @@ struct RunInputs {
   PathCriterion Criterion = PathCriterion::ByArcLength;
   std::string StartText = "1";
   std::string EndText = "8";
+
+  friend bool operator==(const RunInputs&, const RunInputs&) = default;
 };
 
 enum class SetupResult { Started, BadStart, BadEnd, SamePoints };

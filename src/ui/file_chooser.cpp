@@ -34,6 +34,24 @@ class DialogChooser : public FileChooser {
     return ToFileName(QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить как"),
                                                    FromFileName(current), Filter()));
   }
+
+  // A name typed without an extension gets the replay's own.
+  std::optional<std::string> ReplayName(QWidget* parent, const std::string& suggested,
+                                        ReplayKind kind) override {
+    const bool gif = kind == ReplayKind::Gif;
+    QFileDialog dialog(parent, gif ? QStringLiteral("Сохранить GIF")
+                                   : QStringLiteral("Сохранить страницу повтора"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({gif ? QStringLiteral("Анимации GIF (*.gif)")
+                               : QStringLiteral("Страницы HTML (*.html *.htm)"),
+                           QStringLiteral("Все файлы (*)")});
+    dialog.setDefaultSuffix(gif ? QStringLiteral("gif") : QStringLiteral("html"));
+    dialog.selectFile(FromFileName(suggested));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return ToFileName(dialog.selectedFiles().constFirst());
+  }
 };
 
 }  // namespace

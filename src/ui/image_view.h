@@ -10,9 +10,9 @@
 namespace grafwalk {
 
 // The drawing surface: shows the last picture handed to it, straight from
-// that picture's own memory, and reports every press and release it gets, in
-// picture coordinates and saying whether it was over the picture; which of
-// them count is the model's rule.
+// that picture's own memory, enlarged by the zoom's factor, and reports every
+// press and release it gets, in picture coordinates and saying whether it was
+// over the picture; which of them count is the model's rule.
 class TImageView : public QWidget {
  public:
   using MouseHandler = std::function<void(TMouseButton, int x, int y, PointerPlace)>;
@@ -25,6 +25,11 @@ class TImageView : public QWidget {
   void SetPicture(const QImage& picture, const QRect& changed);
   const QImage& Picture() const { return Shown; }
 
+  // Each pixel of the picture is shown as a factor × factor square, never
+  // smoothed; the view's size is the form's to set.
+  void SetZoom(int factor);
+  int Zoom() const { return Factor; }
+
   MouseHandler OnMouseDown;
   MouseHandler OnMouseUp;
 
@@ -35,8 +40,10 @@ class TImageView : public QWidget {
 
  private:
   PointerPlace PlaceOf(const QPoint& at) const;
+  void Report(const MouseHandler& handler, QMouseEvent* event) const;
 
   QImage Shown;
+  int Factor = 1;
 };
 
 }  // namespace grafwalk

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <algorithm>
@@ -23,7 +25,12 @@
 #include <optional>
 #include <variant>
 
+#include "cli/gif_file.h"
+#include "cli/replay_bytes.h"
+#include "cli/replay_file.h"
 #include "graph/graph_file.h"
+#include "model/form_zoom.h"
+#include "model/graph_history.h"
 #include "model/run_pace.h"
 #include "picture/graf_refresh.h"
 #include "qtimage/bitmap_image.h"
@@ -88,13 +95,17 @@ QString MenuText(const MenuEntry& entry) {
   return text;
 }
 
+constexpr int kIconPixels = 16;
+
 // The icon buttons' signs, drawn here: the style's own media icons come
 // through the icon theme's lookup, which loads every image format plugin
-// before the window can first be shown.
-QIcon MediaIcon(ControlIcon icon) {
-  QPixmap pixmap(16, 16);
+// before the window can first be shown. They are drawn at the zoom's size
+// rather than enlarged, so that their slopes stay smooth.
+QIcon MediaIcon(ControlIcon icon, int zoom) {
+  QPixmap pixmap(kIconPixels * zoom, kIconPixels * zoom);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
+  painter.scale(zoom, zoom);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0x32, 0x32, 0x32));
   switch (icon) {
@@ -159,6 +170,39 @@ void StoreLengths(bool on) {
   settings.setValue(LengthsKey(), on);
 }
 
+// The zoom is the user's too: it suits the screen they show the window on.
+QString ZoomKey() { return QStringLiteral("Zoom"); }
+
+std::optional<std::int64_t> StoredZoomSetting() {
+  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  if (settings.status() != QSettings::NoError) {
+    return std::nullopt;
+  }
+  bool number = false;
+  const qlonglong factor = settings.value(ZoomKey()).toLongLong(&number);
+  return number ? std::optional<std::int64_t>(factor) : std::nullopt;
+}
+
+void StoreZoom(int factor) {
+  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  settings.setValue(ZoomKey(), factor);
+}
+
+// Until the window is first shown its frame is not known; a title bar and
+// borders of this size are allowed for.
+constexpr QSize kAssumedFrame(2 * 4, 30 + 2 * 4);
+
+// A menu's font grows with the form's, so that it can be read from as far.
+QFont ZoomedMenuFont(const QMenu* menu, int zoom) {
+  QFont font = QApplication::font(menu);
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(font.pixelSize() * zoom);
+  } else {
+    font.setPointSizeF(font.pointSizeF() * zoom);
+  }
+  return font;
+}
+
 // An exception must not reach Qt's event loop: it ends only the handler and is
 // shown, as the form library shows errors raised in handlers.
 template <typename Handler>
@@ -209,6 +253,7 @@ void TForm1::BuildControls() {
   for (const FormControl& control : FormControls()) {
     QWidget* parent = control.Parent.empty() ? this : Controls.at(control.Parent);
     QWidget* widget = MakeControl(control, parent);
+    PlaceControl(control, widget, kDefaultZoom);
     widget->setObjectName(FromView(control.Name));
     widget->setEnabled(control.Enabled);
     if (control.Group != 0) {
@@ -296,6 +341,10 @@ void TForm1::BuildControls() {
   Edit1->installEventFilter(this);
   Edit2->installEventFilter(this);
   Carry(Playback.Begin(StoredPace()));
+  // The described form is built as it is; a stored zoom then scales it.
+  if (const int zoom = StoredZoom(StoredZoomSetting(), Room()); zoom != kDefaultZoom) {
+    ApplyZoom(zoom);
+  }
 
   Image1->OnMouseDown = [this](TMouseButton b, int x, int y, PointerPlace place) {
     Image1MouseDown(b, x, y, place);
@@ -328,10 +377,9 @@ void TForm1::BuildControls() {
   }
 }
 
-// The Qt side of each kind of control; place, caption and state come from
-// the table.
+// The Qt side of each kind of control; caption and state come from the
+// table, the place from PlaceControl.
 QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
-  const ControlBox& box = control.Box;
   const QString caption = FromView(control.Caption);
   QWidget* widget = nullptr;
   switch (control.Kind) {
@@ -341,13 +389,9 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
     case ControlKind::Panel:
       widget = MakePanel(parent);
       break;
-    case ControlKind::Label: {
-      // A label takes its caption's size.
-      auto* label = new QLabel(caption, parent);
-      label->move(box.Left, box.Top);
-      label->adjustSize();
-      return label;
-    }
+    case ControlKind::Label:
+      widget = new QLabel(caption, parent);
+      break;
     case ControlKind::SpeedButton: {
       auto* button = new QToolButton(parent);
       button->setText(caption);
@@ -363,8 +407,6 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
       break;
     case ControlKind::IconButton: {
       auto* button = new QToolButton(parent);
-      button->setIcon(MediaIcon(control.Icon));
-      button->setIconSize(QSize(16, 16));
       button->setToolTip(FromView(control.Tip));
       button->setCheckable(control.Toggles);
       button->setChecked(control.Down);
@@ -372,10 +414,96 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
       break;
     }
   }
-  if (widget != nullptr) {
-    widget->setGeometry(box.Left, box.Top, box.Width, box.Height);
-  }
   return widget;
+}
+
+// The table's box, scaled by the zoom; the form's font is already scaled.
+void TForm1::PlaceControl(const FormControl& control, QWidget* widget, int zoom) {
+  const ControlBox box = ZoomedBox(control.Box, zoom);
+  switch (control.Kind) {
+    case ControlKind::Label:
+      // A label takes its caption's size.
+      widget->move(box.Left, box.Top);
+      widget->adjustSize();
+      return;
+    case ControlKind::Panel:
+      static_cast<QFrame*>(widget)->setLineWidth(zoom);
+      break;
+    case ControlKind::IconButton: {
+      auto* button = static_cast<QToolButton*>(widget);
+      button->setIcon(MediaIcon(control.Icon, zoom));
+      button->setIconSize(QSize(kIconPixels, kIconPixels) * zoom);
+      break;
+    }
+    case ControlKind::Picture:
+    case ControlKind::SpeedButton:
+    case ControlKind::Edit:
+    case ControlKind::TrackBar:
+      break;
+  }
+  widget->setGeometry(box.Left, box.Top, box.Width, box.Height);
+}
+
+// Scales the whole form at once: its font, then every control's box and the
+// picture, then the client area.
+void TForm1::ApplyZoom(int zoom) {
+  const bool grows = zoom > Zoom;
+  Zoom = zoom;
+  QFont scaled = font();
+  scaled.setPixelSize(ZoomedFontPixels(zoom));
+  setFont(scaled);
+  for (const FormControl& control : FormControls()) {
+    PlaceControl(control, Controls.at(control.Name), zoom);
+  }
+  Image1->SetZoom(zoom);
+  Menu1->setFont(ZoomedMenuFont(Menu1, zoom));
+  for (auto& [command, choices] : ChoiceMenus) {
+    choices.Menu->setFont(ZoomedMenuFont(choices.Menu, zoom));
+  }
+  resize(ZoomedClientWidth(zoom), ZoomedClientHeight(zoom));
+  if (grows) {
+    KeepOnScreen();
+  }
+}
+
+QSize TForm1::FrameSize() const {
+  return isVisible() ? frameGeometry().size() - size() : kAssumedFrame;
+}
+
+ScreenRoom TForm1::Room() const {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr) {
+    return {};
+  }
+  const QSize room = shownOn->availableGeometry().size() - FrameSize();
+  return {room.width(), room.height()};
+}
+
+// A window that grew past the screen's free area is moved back into it, its
+// title bar first.
+void TForm1::KeepOnScreen() {
+  const QScreen* shownOn = screen();
+  if (shownOn == nullptr) {
+    return;
+  }
+  const QRect free = shownOn->availableGeometry();
+  const QRect outer(pos(), size() + FrameSize());
+  if (free.contains(outer)) {
+    return;
+  }
+  const int left = std::max(free.left(), std::min(outer.left(), free.right() + 1 - outer.width()));
+  const int top = std::max(free.top(), std::min(outer.top(), free.bottom() + 1 - outer.height()));
+  move(left, top);
+}
+
+void TForm1::ChooseZoom(int zoom) {
+  if (!MenuItemActs(MenuCommand::Zoom, Model) || !ZoomFits(zoom, Room())) {
+    return;
+  }
+  if (zoom != Zoom) {
+    ApplyZoom(zoom);
+  }
+  StoreZoom(zoom);
 }
 
 template <typename Widget>
@@ -460,7 +588,11 @@ void TForm1::SetFileChooser(std::unique_ptr<FileChooser> chooser) { Chooser = st
 
 void TForm1::FillMenu() {
   Menu1->clear();
-  for (const MenuEntry& entry : MenuEntries(Model)) {
+  for (const MenuEntry& entry : MenuEntries(Model, MenuPlace::Window, {Zoom, Room()})) {
+    if (!entry.Choices.empty()) {
+      FillChoices(entry);
+      continue;
+    }
     QAction* action = Menu1->addAction(MenuText(entry));
     action->setEnabled(entry.Enabled);
     action->setCheckable(entry.Checkable);
@@ -471,6 +603,40 @@ void TForm1::FillMenu() {
     if (entry.Command == MenuCommand::FileName) {
       Menu1->addSeparator();
     }
+  }
+}
+
+// An item with choices opens a menu of its own, made once and refilled
+// each time, so that the main menu's clear leaves nothing behind.
+void TForm1::FillChoices(const MenuEntry& entry) {
+  ChoiceMenu& choices = ChoiceMenus[entry.Command];
+  if (choices.Menu == nullptr) {
+    choices.Menu = new QMenu(Menu1);
+    choices.Menu->setFont(ZoomedMenuFont(choices.Menu, Zoom));
+    choices.Group = new QActionGroup(choices.Menu);
+    choices.Group->setExclusive(true);
+  }
+  choices.Menu->clear();
+  choices.Menu->setTitle(MenuText(entry));
+  QAction* opens = Menu1->addMenu(choices.Menu);
+  opens->setEnabled(entry.Enabled);
+  opens->setData(static_cast<int>(entry.Command));
+  for (const MenuChoice& choice : entry.Choices) {
+    QAction* action = choices.Menu->addAction(QString::fromStdString(choice.Text));
+    action->setActionGroup(choices.Group);
+    action->setCheckable(true);
+    action->setChecked(choice.Checked);
+    action->setEnabled(choice.Enabled);
+    action->setData(choice.Value);
+    const MenuCommand command = entry.Command;
+    const int value = choice.Value;
+    connect(action, &QAction::triggered, this, [this, command, value] { Choose(command, value); });
+  }
+}
+
+void TForm1::Choose(MenuCommand command, int value) {
+  if (command == MenuCommand::Zoom) {
+    ChooseZoom(value);
   }
 }
 
@@ -493,6 +659,12 @@ void TForm1::Command(MenuCommand command) {
     case MenuCommand::SaveAs:
       Guarded(this, [this] { SaveAsKeyPress(); });
       break;
+    case MenuCommand::SaveGif:
+      Guarded(this, [this] { SaveReplay(MenuCommand::SaveGif, ReplayKind::Gif); });
+      break;
+    case MenuCommand::SaveReplay:
+      Guarded(this, [this] { SaveReplay(MenuCommand::SaveReplay, ReplayKind::Page); });
+      break;
     case MenuCommand::Lengths:
       Guarded(this, [this] {
         Model.SetShowLengths(!Model.ShowLengths());
@@ -501,8 +673,6 @@ void TForm1::Command(MenuCommand command) {
       });
       break;
     case MenuCommand::Zoom:
-    case MenuCommand::SaveGif:
-    case MenuCommand::SaveReplay:
     case MenuCommand::GraphLink:
       break;
   }
@@ -552,6 +722,29 @@ void TForm1::SaveAsKeyPress() {
   const SaveResult result = Model.SaveAs(*path);
   if (result.Status != SaveStatus::Saved) {
     ShowErrorBox(this, result.Message);
+  }
+}
+
+// The replay is made again from the graph and the run's inputs, so that it is
+// the file grafwalk-cli writes for them.
+void TForm1::SaveReplay(MenuCommand command, ReplayKind kind) {
+  const std::optional<RunInputs> inputs = Model.HistoryInputs();
+  if (!MenuItemActs(command, Model) || !inputs) {
+    return;
+  }
+  const bool gif = kind == ReplayKind::Gif;
+  const std::optional<std::string> path = Chooser->ReplayName(
+      this, cli::ReplayFileName(Model.FileName(), gif ? ".gif" : ".html"), kind);
+  if (!path || Closing.SignalWaiting()) {
+    return;
+  }
+  const GraphTables graph = TablesOf(Model.Graph());
+  const bool lengths = Model.ShowLengths();
+  const cli::ReplayBytes replay = gif ? cli::ReplayGifBytes(graph, *inputs, lengths)
+                                      : cli::ReplayPageBytes(graph, *inputs, lengths);
+  if (const std::optional<std::string> failure =
+          cli::WriteReplay(*path, replay, Model.FileName())) {
+    ShowErrorBox(this, *failure);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "graph/graph_file.h"
 #include "graph/graph_store.h"
 #include "model/form_table.h"
+#include "model/form_zoom.h"
 #include "model/graf_model.h"
 #include "model/graph_menu.h"
 #include "model/run_player.h"
@@ -28,6 +30,7 @@
 #include "ui/file_chooser.h"
 #include "ui/image_view.h"
 
+class QActionGroup;
 class QButtonGroup;
 
 namespace grafwalk {
@@ -93,6 +96,8 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   const RunPlayer& Player() const { return Playback; }
   // The chosen spacing of a run's ticks after the first, in milliseconds.
   int Pace() const { return Playback.Pace(); }
+  // The factor the whole form is shown at.
+  int ZoomFactor() const { return Zoom; }
 
   // A termination signal's close request. It closes any open box unanswered
   // and saves as every close does, but a save that fails or that would write
@@ -116,12 +121,25 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   // is refused; whether the window may go on to leave the graph.
   bool SaveOrAsk(const std::string& withoutSaving);
   void FillMenu();
+  void FillChoices(const MenuEntry& entry);
   void Command(MenuCommand command);
+  void Choose(MenuCommand command, int value);
   // Ctrl+O, Ctrl+S and Ctrl+Shift+S.
   void OpenKeyPress();
   void SaveKeyPress();
   void SaveAsKeyPress();
+  // "Сохранить GIF…" and "Сохранить страницу повтора…".
+  void SaveReplay(MenuCommand command, ReplayKind kind);
   QWidget* MakeControl(const FormControl& control, QWidget* parent);
+  void PlaceControl(const FormControl& control, QWidget* widget, int zoom);
+  void ApplyZoom(int zoom);
+  void ChooseZoom(int zoom);
+  // The window's frame as the window system draws it, or as assumed before
+  // the window is first shown.
+  QSize FrameSize() const;
+  // The room for the client area on the screen the window is on.
+  ScreenRoom Room() const;
+  void KeepOnScreen();
   template <typename Widget>
   void Bind(Widget*& member, std::string_view name);
   void Image1MouseDown(TMouseButton button, int x, int y, PointerPlace place);
@@ -153,6 +171,12 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   std::unique_ptr<FileChooser> Chooser = DialogFileChooser();
   // Every control of the form's table, by its name there.
   std::unordered_map<std::string_view, QWidget*> Controls;
+  int Zoom = kDefaultZoom;
+  struct ChoiceMenu {
+    QMenu* Menu = nullptr;
+    QActionGroup* Group = nullptr;
+  };
+  std::map<MenuCommand, ChoiceMenu> ChoiceMenus;
   QShortcut* PauseKey;
   QShortcut* StepKey;
   QShortcut* StepBackKey;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -168,6 +169,56 @@ TEST(GraphMenu, LengthsIsCheckedAsTheModelShowsThem) {
   EXPECT_EQ(checked(MenuPlace::Window), none);
 }
 
+const MenuEntry& EntryOf(const std::vector<MenuEntry>& entries, MenuCommand command) {
+  const auto found =
+      std::find_if(entries.begin(), entries.end(),
+                   [command](const MenuEntry& entry) { return entry.Command == command; });
+  EXPECT_NE(found, entries.end());
+  return *found;
+}
+
+// "Масштаб" offers every factor, the one in use checked and those the room
+// has no space for off, during a run too; no other item has choices.
+TEST(GraphMenu, ZoomOffersTheFactorsThatFit) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  const auto choices = [](bool two, bool three, int checked) {
+    return std::vector<MenuChoice>{{1, "1×", true, checked == 1},
+                                   {2, "2×", two, checked == 2},
+                                   {3, "3×", three, checked == 3}};
+  };
+  struct Case {
+    ZoomState Zoom;
+    std::vector<MenuChoice> Choices;
+  };
+  const Case cases[] = {
+      {{}, choices(false, false, 1)},
+      {{1, {1920, 1040}}, choices(true, false, 1)},
+      {{2, {1920, 1040}}, choices(true, false, 2)},
+      {{3, {3840, 2100}}, choices(true, true, 3)},
+      // Moved to a smaller screen, the factor in use stays checked.
+      {{2, {1280, 1000}}, choices(false, false, 2)},
+  };
+  for (const MenuPlace place : {MenuPlace::Window, MenuPlace::Page}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.Zoom.Factor);
+      const std::vector<MenuEntry> entries = MenuEntries(model, place, c.Zoom);
+      const MenuEntry& zoom = EntryOf(entries, MenuCommand::Zoom);
+      EXPECT_EQ(zoom.Text, "Масштаб");
+      EXPECT_TRUE(zoom.Enabled);
+      EXPECT_FALSE(zoom.Checkable);
+      EXPECT_EQ(zoom.Choices, c.Choices);
+      for (const MenuEntry& entry : entries) {
+        EXPECT_EQ(entry.Choices.empty(), entry.Command != MenuCommand::Zoom);
+      }
+    }
+  }
+  ASSERT_EQ(model.Start(Inputs(RunTask::Traversal, RunOrder::DepthFirst, "1", "")),
+            SetupResult::Started);
+  const std::vector<MenuEntry> running = MenuEntries(model, MenuPlace::Window, {2, {1920, 1040}});
+  EXPECT_EQ(EntryOf(running, MenuCommand::Zoom).Choices, choices(true, false, 2));
+}
+
 TEST(GraphMenu, GraphHeldInMemoryShowsNoName) {
   GrafModel model;
   model.LoadText("[Top.X]\nvalue1=5\n");
@@ -188,7 +239,10 @@ TEST(GraphMenu, JsonGivesThePlacesMenuAsItOpensNow) {
             "{\"command\":\"Lengths\",\"text\":\"Длины дуг\",\"keys\":[],\"enabled\":true,"
             "\"checkable\":true,\"checked\":false},"
             "{\"command\":\"Zoom\",\"text\":\"Масштаб\",\"keys\":[],\"enabled\":true,"
-            "\"checkable\":false,\"checked\":false},"
+            "\"checkable\":false,\"checked\":false,\"choices\":["
+            "{\"value\":1,\"text\":\"1×\",\"enabled\":true,\"checked\":true},"
+            "{\"value\":2,\"text\":\"2×\",\"enabled\":false,\"checked\":false},"
+            "{\"value\":3,\"text\":\"3×\",\"enabled\":false,\"checked\":false}]},"
             "{\"command\":\"SaveReplay\",\"text\":\"Сохранить страницу повтора…\","
             "\"keys\":[],\"enabled\":false,\"checkable\":false,\"checked\":false},"
             "{\"command\":\"GraphLink\",\"text\":\"Ссылка на граф\",\"keys\":[],"
@@ -202,6 +256,19 @@ TEST(GraphMenu, JsonGivesThePlacesMenuAsItOpensNow) {
     EXPECT_FALSE(MenuCommandName(item.Command).empty());
   }
   EXPECT_EQ(MenuCommandName(MenuCommand::SaveAs), "SaveAs");
+}
+
+// The page gives the room it has; the zoom's choices follow it.
+TEST(GraphMenu, JsonGivesTheZoomsChoicesForTheRoom) {
+  GrafModel model;
+  const std::string json = MenuJson(model, MenuPlace::Page, {2, {1600, 900}});
+  EXPECT_NE(json.find("\"choices\":[{\"value\":1,\"text\":\"1×\",\"enabled\":true,"
+                      "\"checked\":false},{\"value\":2,\"text\":\"2×\",\"enabled\":true,"
+                      "\"checked\":true},{\"value\":3,\"text\":\"3×\",\"enabled\":false,"
+                      "\"checked\":false}]}"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(json.find("choices"), json.rfind("choices"));
 }
 
 // A file's name is text in the JSON, whatever characters it holds.

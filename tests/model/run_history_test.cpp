@@ -343,9 +343,11 @@ TEST(RunHistory, EndsWhereTheResultEnds) {
     ASSERT_TRUE(model.StepBack());
     ASSERT_TRUE(model.StepBack());
     view.Refresh(model);
+    EXPECT_EQ(model.HistoryInputs(), inputs);
 
     event.Act(model);
     EXPECT_EQ(model.HistoryLength(), 0);
+    EXPECT_EQ(model.HistoryInputs(), std::nullopt);
     EXPECT_EQ(model.ShownTexts(), RunTexts{});
     EXPECT_FALSE(model.StepBack());
     EXPECT_FALSE(model.StepForward());
@@ -365,7 +367,9 @@ TEST(RunHistory, ANewRunBeginsAgainAndARefusedOneKeepsTheOld) {
   View view;
   model.LoadText(test::GraphIni(graph));
   view.Refresh(model);
+  EXPECT_EQ(model.HistoryInputs(), std::nullopt);
   ASSERT_EQ(model.Start(depth), SetupResult::Started);
+  EXPECT_EQ(model.HistoryInputs(), depth) << "during the run too";
   while (model.Running()) {
     model.Tick();
     view.Refresh(model);
@@ -377,9 +381,11 @@ TEST(RunHistory, ANewRunBeginsAgainAndARefusedOneKeepsTheOld) {
             SetupResult::BadStart);
   EXPECT_EQ(model.HistoryLength(), 6);
   EXPECT_EQ(model.ShownTick(), 5);
+  EXPECT_EQ(model.HistoryInputs(), depth);
 
   ASSERT_EQ(model.Start(breadth), SetupResult::Started);
   EXPECT_EQ(model.HistoryLength(), 0);
+  EXPECT_EQ(model.HistoryInputs(), breadth);
   EXPECT_EQ(model.ShownTick(), 0);
   EXPECT_EQ(model.ShownTexts(), (RunTexts{"Порядок обхода:", "Очередь: 2", ""}));
   model.Tick();

@@ -41,6 +41,9 @@ class ScriptedChooser : public FileChooser {
     Currents.push_back(current);
     return Next();
   }
+  std::optional<std::string> ReplayName(QWidget*, const std::string&, ReplayKind) override {
+    return std::nullopt;
+  }
 
   std::deque<std::optional<std::string>> Names;
   std::vector<std::string> Currents;
