@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   label->move(8, 8);
   auto* edit = new QLineEdit(QStringLiteral("1"), &window);
   edit->move(8, 32);
-  window.resize(729, 353);
+  window.resize(729, 421);
   window.show();
   return QApplication::exec();
 }
