@@ -99,9 +99,11 @@ void GrafModel::RecordHistoryTick(const TickRecord& record) {
   const PictureBox box = ShownLooks.Update(Store, State, TreeArcs, Labels);
   History.Record(FactsAfterTick(*History.NewestFacts(), State, record), Shown, box,
                  ShownLooks.Looks());
-  if (!box.Empty()) {
-    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, box);
+  // Only the parts of the box that the tick can change are drawn again.
+  for (const PictureBox& part : History.NewestParts()) {
+    DrawGraf(ShownLooks.Looks(), Glyphs, Shown, part);
   }
+  History.Drawn(Shown);
   Unreported = UniteBoxes(Unreported, box);
 }
 
@@ -150,8 +152,8 @@ PictureBox CopyChanged(const TBitmap& from, TBitmap& to) {
 
 }  // namespace
 
-// The history keeps pixels, not what they were drawn from, so the run is made
-// again on its graph, which stays as it was while the history lasts (every
+// The history's looks and pixels are those of the old labels, so the run is
+// made again on its graph, which stays as it was while the history lasts (every
 // edit ends it), and each tick drawn with the labels now chosen. The run's
 // own state is left as it is.
 void GrafModel::RedrawHistory() {

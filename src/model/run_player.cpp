@@ -112,22 +112,25 @@ PlayerStep RunPlayer::OnStepBack() {
   return step;
 }
 
-PlayerStep RunPlayer::OnMouseDown(TMouseButton button, int x, int y, PointerPlace place,
-                                  EditBoundary& boundary) {
+// Each edit is a direct call: the page's host waits in the editing code's
+// questions, which it can do only through calls it can follow.
+template <typename Edit>
+PlayerStep RunPlayer::Edited(Edit edit) {
   PlayerStep step;
   const bool hadHistory = Model.ShownFacts().has_value();
-  Model.MouseDown(button, x, y, place, boundary);
+  edit();
   AfterEdit(step, hadHistory);
   return step;
 }
 
+PlayerStep RunPlayer::OnMouseDown(TMouseButton button, int x, int y, PointerPlace place,
+                                  EditBoundary& boundary) {
+  return Edited([&] { Model.MouseDown(button, x, y, place, boundary); });
+}
+
 PlayerStep RunPlayer::OnMouseUp(TMouseButton button, int x, int y, PointerPlace place,
                                 EditBoundary& boundary) {
-  PlayerStep step;
-  const bool hadHistory = Model.ShownFacts().has_value();
-  Model.MouseUp(button, x, y, place, boundary);
-  AfterEdit(step, hadHistory);
-  return step;
+  return Edited([&] { Model.MouseUp(button, x, y, place, boundary); });
 }
 
 PlayerStep RunPlayer::OnClear() {

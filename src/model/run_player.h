@@ -134,6 +134,9 @@ class RunPlayer {
   void Moved(PlayerStep& step);
   void AfterEdit(PlayerStep& step, bool hadHistory);
   PlayerStep StepGraph(UndoStep (GrafModel::*move)());
+  // An edit of the model, and the end of the history it may bring.
+  template <typename Edit>
+  PlayerStep Edited(Edit edit);
 
   GrafModel& Model;
   int Position = kDefaultPacePosition;

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "graph/graph_file.h"
 #include "graph/graph_store.h"
 #include "platform/ini_file.h"
-#include "platform/ini_text.h"
 
 using namespace grafwalk;
 
@@ -188,7 +188,7 @@ std::vector<std::optional<std::string_view>> KeyPrefixes(const std::vector<RawLi
   return prefixes;
 }
 
-// A line the save added: a section header or a key, as WriteTables writes them.
+// A line the save added: a section header or a key, as WriteGraph writes them.
 // Where a lone CR would run into the line end after it, CR LF ends it.
 bool IsAddedLine(const RawLine& line, std::string_view addedEnd) {
   if (line.End != addedEnd && !(addedEnd == "\r" && line.End == "\r\n")) {
@@ -253,38 +253,17 @@ void CheckLinesKept(std::string_view original, std::string_view saved) {
   }
 }
 
-// The key of slot n, as the graph file names it.
-constexpr std::array<std::string_view, kMaxSlot + 1> kSlotKeys = {
-    "",        "value1",  "value2",  "value3",  "value4",  "value5",  "value6",
-    "value7",  "value8",  "value9",  "value10", "value11", "value12", "value13",
-    "value14", "value15", "value16", "value17", "value18", "value19", "value20"};
-
-// Slot n's values in the order of kSections.
-template <typename Tables>
-auto SlotValues(Tables& tables, int n) {
+// Slot n's four values, in the order of kSections.
+auto SlotValues(GraphStore& tables, int n) {
   return std::array{&tables.Top[n].X, &tables.Top[n].Y, &tables.Arc[n].X, &tables.Arc[n].Y};
 }
 
-// The 80 keys in the order in which the program reads and writes them, each
-// value missing or not an integer read as 0.
-GraphStore ReadTables(const IniText& ini) {
+// The 80 keys as the program reads them, each value missing or not an
+// integer read as 0.
+GraphStore ReadTables(TIniFile& ini) {
   GraphStore tables;
-  for (int n = 1; n <= kMaxSlot; ++n) {
-    const auto values = SlotValues(tables, n);
-    for (std::size_t s = 0; s < values.size(); ++s) {
-      *values[s] = ini.ReadInteger(kSections[s], kSlotKeys[n], 0);
-    }
-  }
+  static_cast<void>(LoadGraph(tables, ini));
   return tables;
-}
-
-void WriteTables(const GraphStore& tables, IniText& ini) {
-  for (int n = 1; n <= kMaxSlot; ++n) {
-    const auto values = SlotValues(tables, n);
-    for (std::size_t s = 0; s < values.size(); ++s) {
-      ini.WriteInteger(kSections[s], kSlotKeys[n], *values[s]);
-    }
-  }
 }
 
 // Other tables than the ones read, chosen by the input, so that values of
@@ -317,20 +296,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t baseline = __sanitizer_get_current_allocated_bytes();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  IniText ini{std::string(text)};
+  TIniFile ini = TIniFile::FromText(text);
   const GraphStore read = ReadTables(ini);
   CheckMemory(baseline, size, kReadingFactor);
 
   const GraphStore saved = OtherTables(read, text);
-  WriteTables(saved, ini);
+  WriteGraph(saved, ini);
   const std::string first = ini.Text();
 
-  IniText again{first};
+  TIniFile again = TIniFile::FromText(first);
   const GraphStore reread = ReadTables(again);
   if (reread.Top != saved.Top || reread.Arc != saved.Arc) {
     Fail("the tables read back differ from the tables saved");
   }
-  WriteTables(saved, again);
+  WriteGraph(saved, again);
   if (again.Text() != first) {
     Fail("a second save of the saved text changed it");
   }

@@ -109,6 +109,62 @@ TEST(RunHistory, ExchangesBoxesOfAnyColours) {
   EXPECT_FALSE(history.Forward(shown));
 }
 
+// The pictures of a run's first ticks, the first with no looks before it,
+// then with looks that tell the change, with looks of another size that
+// cannot be compared and with looks again: each step back and forth gives
+// every picture exactly, whether the step kept pixels or draws from looks.
+TEST(RunHistory, StepsThroughPicturesWithAndWithoutTheirLooks) {
+  GrafModel model;
+  model.LoadText(test::GraphIni(TwoRoutes()));
+  ASSERT_EQ(model.Start(Inputs(RunTask::PathSearch, RunOrder::DepthFirst, "1", "3")),
+            SetupResult::Started);
+  std::vector<TBitmap> pictures = {model.Redraw()};
+  std::vector<PictureLooks> looks = {LooksOf(model.Graph(), model.Search())};
+  for (int tick = 1; tick <= 4; ++tick) {
+    model.Tick();
+    pictures.push_back(model.Redraw());
+    looks.push_back(LooksOf(model.Graph(), model.Search()));
+  }
+  const PictureBox whole{0, 0, kPictureWidth, kPictureHeight};
+  PictureLooks otherSize = looks[2];
+  otherSize.Width = 100;
+  // Each tick as Record takes it: the looks given and the box it changes.
+  struct Given {
+    const PictureLooks* Looks;
+    PictureBox Box;
+  };
+  const Given given[] = {
+      {&looks[1], whole},                           // no looks before it
+      {&looks[2], ChangedBox(looks[1], looks[2])},  // drawn from looks
+      {&otherSize, whole},                          // looks that cannot be compared
+      {&looks[3], whole},                           // looks that cannot be compared
+      {&looks[4], ChangedBox(looks[3], looks[4])},  // drawn from looks
+  };
+  // The picture of each tick: the looks' size alone changes nothing.
+  const std::size_t shownAt[] = {0, 1, 2, 2, 3, 4};
+  RunHistory history;
+  history.Begin(RunFacts{});
+  for (std::size_t i = 0; i < std::size(given); ++i) {
+    history.Record(RunFacts{}, pictures[shownAt[i]], given[i].Box, *given[i].Looks);
+    // A host may report the drawn picture, or leave it to the next tick.
+    if (i % 2 == 0) {
+      history.Drawn(pictures[shownAt[i + 1]]);
+    }
+  }
+  TBitmap shown = pictures[4];
+  ASSERT_EQ(history.Length(), 5);
+  for (int tick = 4; tick >= 0; --tick) {
+    ASSERT_TRUE(history.Back(shown));
+    EXPECT_TRUE(shown == pictures[shownAt[tick]]) << "tick " << tick;
+  }
+  EXPECT_FALSE(history.Back(shown));
+  for (int tick = 1; tick <= 5; ++tick) {
+    ASSERT_TRUE(history.Forward(shown));
+    EXPECT_TRUE(shown == pictures[shownAt[tick]]) << "tick " << tick;
+  }
+  EXPECT_FALSE(history.Forward(shown));
+}
+
 struct SteppedRun {
   const char* Name;
   GraphStore Graph;
