@@ -17,6 +17,9 @@ let core = null;
 let form = 0;
 let image = null;
 let picture = null;
+// The zoom's factor: the form is laid out from the core's boxes at it, and
+// the picture's canvas keeps its own pixels, shown as squares.
+let zoom = 1;
 // The controls a run makes deaf, from the form's table.
 let runDisabled = [];
 let formEnabled = true;
@@ -210,6 +213,36 @@ function buildForm(table) {
   picture = image.getContext('2d');
 }
 
+// What the browser's window leaves for the form: its inner size less the
+// page's margins and the bar above the form.
+function room() {
+  const top = byId('Form1').getBoundingClientRect().top + scrollY;
+  const margin = parseFloat(getComputedStyle(document.body).marginTop) || 0;
+  return [Math.max(0, innerWidth - 2 * margin), Math.max(0, Math.floor(innerHeight - top - margin))];
+}
+
+// The whole form at a factor, every box and the font as the core scales
+// them; the canvas is enlarged without smoothing, each pixel a square.
+function layOut(factor) {
+  const zoomed = JSON.parse(core.UTF8ToString(core._ZoomedForm(factor)));
+  zoom = factor;
+  const root = byId('Form1');
+  root.style.width = `${zoomed.width}px`;
+  root.style.height = `${zoomed.height}px`;
+  root.style.fontSize = `${zoomed.font}px`;
+  root.style.setProperty('--zoom', String(factor));
+  menu.style.fontSize = `${zoomed.font}px`;
+  document.body.style.width = `${zoomed.width}px`;
+  for (const [name, [left, top, width, height]] of Object.entries(zoomed.controls)) {
+    const element = byId(name);
+    element.style.left = `${left}px`;
+    element.style.top = `${top}px`;
+    if (width > 0) element.style.width = `${width}px`;
+    if (height > 0) element.style.height = `${height}px`;
+  }
+  document.documentElement.dataset.zoom = String(factor);
+}
+
 // ---- What the core asks of the page ---------------------------------------
 
 // The run's timer: ticks every `interval` ms until stopped. A new spacing
@@ -319,7 +352,8 @@ function store(key, bytes) {
 
 function download(name, bytes) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+  const type = name.endsWith('.html') ? 'text/html' : 'text/plain';
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
   link.download = name;
   document.body.append(link);
   link.click();
@@ -369,8 +403,10 @@ function showDialog(kind, caption, text) {
 // no mouse, as a modal box holds the window's.
 function placeOf(event) {
   const box = image.getBoundingClientRect();
-  const x = Math.floor(event.clientX - box.left);
-  const y = Math.floor(event.clientY - box.top);
+  const shownX = Math.floor(event.clientX - box.left);
+  const shownY = Math.floor(event.clientY - box.top);
+  const x = core._PicturePointX(shownX, shownY, zoom);
+  const y = core._PicturePointY(shownX, shownY, zoom);
   const over = event.target === image && x >= 0 && y >= 0 && x < image.width && y < image.height;
   return { x, y, over };
 }
@@ -581,6 +617,10 @@ document.addEventListener('visibilitychange', () => {
 const menuActions = {
   Undo: () => ask('UndoKeyPress'),
   Redo: () => ask('RedoKeyPress'),
+  Lengths: () => call('LengthsClick'),
+  Zoom: () => openZoomChoices(),
+  ZoomChoice: (factor) => chooseZoom(factor),
+  SaveReplay: () => ask('SaveReplayClick'),
   GraphLink: () => showGraphLink(),
 };
 
@@ -595,16 +635,36 @@ function textOfCore(pointer) {
   return text;
 }
 
-const menuEntries = () => JSON.parse(textOfCore(core._MenuJson(form)));
+const menuEntries = () => JSON.parse(textOfCore(core._MenuJson(form, ...room())));
+
+// "Масштаб" opens its factors in the menu's place, the one in use checked
+// and those the window has no room for greyed, as the core gives them.
+function openZoomChoices() {
+  const entry = menuEntries().find((item) => item.command === 'Zoom');
+  if (!entry || !entry.enabled) return;
+  openMenu(entry.choices.map((choice) => ({
+    command: 'ZoomChoice', value: choice.value, text: choice.text, keys: [],
+    enabled: choice.enabled, checkable: true, checked: choice.checked, radio: true,
+  })));
+}
+
+// The core says whether the factor acts and fits; the form is laid out at
+// whatever factor it keeps.
+function chooseZoom(factor) {
+  later(() => {
+    const kept = core._ChooseZoom(form, factor, ...room());
+    if (kept !== zoom) layOut(kept);
+  });
+}
 
 // The menu is built afresh each time it opens, from the core's items as
 // they are now.
-function openMenu() {
+function openMenu(entries = null) {
   if (!core || modalOpen()) return;
   const opener = byId('SpeedButton12');
   beforeMenu = document.activeElement;
   menu.replaceChildren();
-  for (const entry of menuEntries()) {
+  for (const entry of entries ?? menuEntries()) {
     if (entry.command === 'FileName') {
       // The page's graph is kept in the browser, not in a file with a name.
       if (entry.text === '') continue;
@@ -621,7 +681,9 @@ function openMenu() {
     item.className = 'menu-item';
     item.dataset.command = entry.command;
     item.tabIndex = -1;
-    item.setAttribute('role', entry.checkable ? 'menuitemcheckbox' : 'menuitem');
+    if (entry.value !== undefined) item.dataset.value = String(entry.value);
+    item.setAttribute('role', entry.radio ? 'menuitemradio'
+      : entry.checkable ? 'menuitemcheckbox' : 'menuitem');
     if (entry.checkable) item.setAttribute('aria-checked', entry.checked ? 'true' : 'false');
     if (!entry.enabled) item.setAttribute('aria-disabled', 'true');
     const text = document.createElement('span');
@@ -680,7 +742,8 @@ function focusItem(index, step) {
 function chooseItem(item) {
   if (!item || item.getAttribute('aria-disabled') === 'true') return;
   closeMenu();
-  menuActions[item.dataset.command]?.();
+  const value = item.dataset.value;
+  menuActions[item.dataset.command]?.(value === undefined ? undefined : Number(value));
 }
 
 function listenToMenu() {
@@ -856,6 +919,9 @@ createGrafwalk({ page }).then((module) => {
   core = module;
   buildForm(JSON.parse(core.UTF8ToString(core._FormTable())));
   form = core._FormCreate();
+  const factor = core._StartZoom(form, ...room());
+  if (factor !== 1) layOut(factor);
+  document.documentElement.dataset.zoom = String(factor);
   listenToMouse();
   listenToControls();
   listenToMenu();

@@ -18,8 +18,10 @@
 #include <variant>
 #include <vector>
 
+#include "cli/replay_bytes.h"
 #include "editing/touch_press.h"
 #include "model/form_table.h"
+#include "model/form_zoom.h"
 #include "model/graf_model.h"
 #include "model/graph_link.h"
 #include "model/graph_menu.h"
@@ -98,6 +100,9 @@ constexpr const char* kIniKey = "grafwalk/default.ini";
 // graph that takes its place loses nothing.
 constexpr const char* kUnreadableKey = "grafwalk/unreadable.ini";
 constexpr const char* kPaceKey = "grafwalk/pace";
+// The person's own choices of how the picture and the form are shown.
+constexpr const char* kLengthsKey = "grafwalk/lengths";
+constexpr const char* kZoomKey = "grafwalk/zoom";
 // The graph's history of changes, kept beside it under the graph's own key.
 constexpr const char* kHistoryKey = "grafwalk/history";
 constexpr std::string_view kHistoryOwner = "grafwalk/default.ini";
@@ -212,8 +217,59 @@ class TWebForm final : private EditBoundary, private FormReader {
     return message;
   }
 
-  // The page's menu as it opens now.
-  std::string Menu() const { return MenuJson(Model, MenuPlace::Page); }
+  // The page's menu as it opens now, in a browser window that leaves room
+  // for the form.
+  std::string Menu(ScreenRoom room) const {
+    return MenuJson(Model, MenuPlace::Page, {Zoom, room});
+  }
+
+  // "Длины дуг": during a run too; the choice is kept for the next visit.
+  void LengthsClick() {
+    if (!MenuItemActs(MenuCommand::Lengths, Model)) {
+      return;
+    }
+    Model.SetShowLengths(!Model.ShowLengths());
+    Store(kLengthsKey, Model.ShowLengths() ? "true" : "false");
+    GrafRefresh();
+  }
+
+  // The factor the page starts at, from the stored one and the room there is.
+  int StartZoom(ScreenRoom room) {
+    Zoom = StoredZoom(StoredZoomSetting(), room);
+    return Zoom;
+  }
+
+  // A factor chosen in "Масштаб"; the one in use when the choice does not
+  // act or the form would not fit.
+  int ChooseZoom(int factor, ScreenRoom room) {
+    if (!MenuItemActs(MenuCommand::Zoom, Model) || !IsZoomFactor(factor) ||
+        !ZoomFits(factor, room)) {
+      return Zoom;
+    }
+    Zoom = factor;
+    Store(kZoomKey, IntToStr(factor));
+    return Zoom;
+  }
+
+  int CurrentZoom() const { return Zoom; }
+
+  // "Сохранить страницу повтора…": the page grafwalk-cli --html writes for a
+  // file holding the graph as it is now, made again from the run's inputs.
+  void SaveReplayClick() {
+    const std::optional<RunInputs> inputs = Model.HistoryInputs();
+    if (!MenuItemActs(MenuCommand::SaveReplay, Model) || !inputs) {
+      return;
+    }
+    const cli::ReplayBytes replay =
+        cli::ReplayPageBytes(TablesOf(Model.Graph()), *inputs, Model.ShowLengths());
+    if (!replay.Made()) {
+      ShowError(replay.Failure.value_or("Unable to make the replay page"));
+      return;
+    }
+    // The page's graph lives in no file.
+    const std::string name = cli::ReplayFileName(std::string(), ".html");
+    PageDownload(name.c_str(), replay.Bytes.data(), static_cast<int>(replay.Bytes.size()));
+  }
 
   // "Ссылка на граф": the fragment that holds the graph; nullopt when the
   // item does not act now.
@@ -331,6 +387,8 @@ class TWebForm final : private EditBoundary, private FormReader {
 
   void FormCreate() {
     Carry(Player.Begin(StoredPace()));
+    // Anything but a stored "true" leaves the described numbers.
+    Model.SetShowLengths(Stored(kLengthsKey) == std::optional<std::string>("true"));
     const std::optional<std::string> stored = Stored(kIniKey);
     Model.LoadText(stored.value_or(std::string()));
     Model.Kept(stored);
@@ -355,6 +413,15 @@ class TWebForm final : private EditBoundary, private FormReader {
     }
     const std::optional<std::int32_t> milliseconds = TryStrToInt(*text);
     return milliseconds ? std::optional<std::int64_t>(*milliseconds) : std::nullopt;
+  }
+
+  static std::optional<std::int64_t> StoredZoomSetting() {
+    const std::optional<std::string> text = Stored(kZoomKey);
+    if (!text) {
+      return std::nullopt;
+    }
+    const std::optional<std::int32_t> factor = TryStrToInt(*text);
+    return factor ? std::optional<std::int64_t>(*factor) : std::nullopt;
   }
 
   // Carries out a step of the player in order. A message ends the call: the
@@ -535,6 +602,7 @@ class TWebForm final : private EditBoundary, private FormReader {
   // declined to overwrite another page's graph.
   bool Storing = true;
   bool StoreFailed = false;
+  int Zoom = kDefaultZoom;
   bool StartedUnreadable = false;
   // The graph file as this page last found it in the storage or put it there,
   // so that only a change is stored.
@@ -581,8 +649,65 @@ EMSCRIPTEN_KEEPALIVE int UndoKeyPress(TWebForm* form) { return form->UndoKeyPres
 
 EMSCRIPTEN_KEEPALIVE int RedoKeyPress(TWebForm* form) { return form->RedoKeyPress(); }
 
-// The menu's items as they are now, as JSON, malloc'ed for the page to free.
-EMSCRIPTEN_KEEPALIVE char* MenuJson(TWebForm* form) { return grafwalk::ForPage(form->Menu()); }
+// The menu's items as they are now, as JSON, malloc'ed for the page to free;
+// the room is what the browser's window leaves for the form.
+EMSCRIPTEN_KEEPALIVE char* MenuJson(TWebForm* form, int roomWidth, int roomHeight) {
+  return grafwalk::ForPage(form->Menu({roomWidth, roomHeight}));
+}
+
+EMSCRIPTEN_KEEPALIVE void LengthsClick(TWebForm* form) { form->LengthsClick(); }
+
+EMSCRIPTEN_KEEPALIVE void SaveReplayClick(TWebForm* form) { form->SaveReplayClick(); }
+
+// The zoom's factor at the start and after a choice; the page lays the form
+// out at whatever factor these give.
+EMSCRIPTEN_KEEPALIVE int StartZoom(TWebForm* form, int roomWidth, int roomHeight) {
+  return form->StartZoom({roomWidth, roomHeight});
+}
+
+EMSCRIPTEN_KEEPALIVE int ChooseZoom(TWebForm* form, int factor, int roomWidth, int roomHeight) {
+  return form->ChooseZoom(factor, {roomWidth, roomHeight});
+}
+
+// The form at a factor, for the page to lay out: {"width":1458,"height":842,
+// "font":22,"controls":{"Image1":[left,top,width,height],...}}; the text
+// lives as long as the page.
+EMSCRIPTEN_KEEPALIVE const char* ZoomedForm(int factor) {
+  static const std::vector<std::string> forms = [] {
+    std::vector<std::string> all;
+    for (const int zoom : grafwalk::kZoomFactors) {
+      std::string json = "{\"width\":" + std::to_string(grafwalk::ZoomedClientWidth(zoom)) +
+                         ",\"height\":" + std::to_string(grafwalk::ZoomedClientHeight(zoom)) +
+                         ",\"font\":" + std::to_string(grafwalk::ZoomedFontPixels(zoom)) +
+                         ",\"controls\":{";
+      bool first = true;
+      for (const grafwalk::FormControl& control : grafwalk::FormControls()) {
+        const grafwalk::ControlBox box = grafwalk::ZoomedBox(control.Box, zoom);
+        json += (first ? "\"" : ",\"") + std::string(control.Name) + "\":[" +
+                std::to_string(box.Left) + "," + std::to_string(box.Top) + "," +
+                std::to_string(box.Width) + "," + std::to_string(box.Height) + "]";
+        first = false;
+      }
+      all.push_back(json + "}}");
+    }
+    return all;
+  }();
+  for (std::size_t i = 0; i < grafwalk::kZoomFactors.size(); ++i) {
+    if (grafwalk::kZoomFactors[i] == factor) {
+      return forms[i].c_str();
+    }
+  }
+  return forms.front().c_str();
+}
+
+// The picture's own pixel under a point of the picture shown at a factor.
+EMSCRIPTEN_KEEPALIVE int PicturePointX(int x, int y, int factor) {
+  return grafwalk::IsZoomFactor(factor) ? grafwalk::PicturePointAt(x, y, factor).X : x;
+}
+
+EMSCRIPTEN_KEEPALIVE int PicturePointY(int x, int y, int factor) {
+  return grafwalk::IsZoomFactor(factor) ? grafwalk::PicturePointAt(x, y, factor).Y : y;
+}
 
 // The graph link's fragment, malloc'ed for the page to free; null when the
 // item does not act now.
