@@ -29,9 +29,13 @@ constexpr std::array kMenu = {
 
 std::vector<MenuChoice> ZoomChoices(const ZoomState& zoom, bool acts) {
   std::vector<MenuChoice> choices;
+  // Only the factors that fit are offered; the one in use stays in the list
+  // even on a screen too small for it, so that the user sees what is shown.
   for (const int factor : kZoomFactors) {
-    choices.push_back(
-        {factor, ZoomLabel(factor), acts && ZoomFits(factor, zoom.Room), factor == zoom.Factor});
+    const bool fits = ZoomFits(factor, zoom.Room);
+    if (fits || factor == zoom.Factor) {
+      choices.push_back({factor, ZoomLabel(factor), acts && fits, factor == zoom.Factor});
+    }
   }
   return choices;
 }

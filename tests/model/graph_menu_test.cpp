@@ -182,10 +182,16 @@ const MenuEntry& EntryOf(const std::vector<MenuEntry>& entries, MenuCommand comm
 TEST(GraphMenu, ZoomOffersTheFactorsThatFit) {
   GrafModel model;
   model.LoadText(test::GraphIni(test::Square({{1, 2}})));
+  // Each factor offered, with whether it can be chosen; the rest not listed.
   const auto choices = [](bool two, bool three, int checked) {
-    return std::vector<MenuChoice>{{1, "1×", true, checked == 1},
-                                   {2, "2×", two, checked == 2},
-                                   {3, "3×", three, checked == 3}};
+    std::vector<MenuChoice> offered{{1, "1×", true, checked == 1}};
+    if (two || checked == 2) {
+      offered.push_back({2, "2×", two, checked == 2});
+    }
+    if (three || checked == 3) {
+      offered.push_back({3, "3×", three, checked == 3});
+    }
+    return offered;
   };
   struct Case {
     ZoomState Zoom;
@@ -196,8 +202,10 @@ TEST(GraphMenu, ZoomOffersTheFactorsThatFit) {
       {{1, {1920, 1040}}, choices(true, false, 1)},
       {{2, {1920, 1040}}, choices(true, false, 2)},
       {{3, {3840, 2100}}, choices(true, true, 3)},
-      // Moved to a smaller screen, the factor in use stays checked.
+      // Moved to a smaller screen, the factor in use stays listed and checked
+      // but cannot be chosen again.
       {{2, {1280, 1000}}, choices(false, false, 2)},
+      {{3, {1920, 1040}}, choices(true, false, 3)},
   };
   for (const MenuPlace place : {MenuPlace::Window, MenuPlace::Page}) {
     for (const Case& c : cases) {
@@ -240,9 +248,7 @@ TEST(GraphMenu, JsonGivesThePlacesMenuAsItOpensNow) {
             "\"checkable\":true,\"checked\":false},"
             "{\"command\":\"Zoom\",\"text\":\"Масштаб\",\"keys\":[],\"enabled\":true,"
             "\"checkable\":false,\"checked\":false,\"choices\":["
-            "{\"value\":1,\"text\":\"1×\",\"enabled\":true,\"checked\":true},"
-            "{\"value\":2,\"text\":\"2×\",\"enabled\":false,\"checked\":false},"
-            "{\"value\":3,\"text\":\"3×\",\"enabled\":false,\"checked\":false}]},"
+            "{\"value\":1,\"text\":\"1×\",\"enabled\":true,\"checked\":true}]},"
             "{\"command\":\"SaveReplay\",\"text\":\"Сохранить страницу повтора…\","
             "\"keys\":[],\"enabled\":false,\"checkable\":false,\"checked\":false},"
             "{\"command\":\"GraphLink\",\"text\":\"Ссылка на граф\",\"keys\":[],"
@@ -264,8 +270,7 @@ TEST(GraphMenu, JsonGivesTheZoomsChoicesForTheRoom) {
   const std::string json = MenuJson(model, MenuPlace::Page, {2, {1600, 900}});
   EXPECT_NE(json.find("\"choices\":[{\"value\":1,\"text\":\"1×\",\"enabled\":true,"
                       "\"checked\":false},{\"value\":2,\"text\":\"2×\",\"enabled\":true,"
-                      "\"checked\":true},{\"value\":3,\"text\":\"3×\",\"enabled\":false,"
-                      "\"checked\":false}]}"),
+                      "\"checked\":true}]}"),
             std::string::npos)
       << json;
   EXPECT_EQ(json.find("choices"), json.rfind("choices"));

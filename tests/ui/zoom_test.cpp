@@ -185,9 +185,11 @@ class ZoomTest : public QObject {
   // Chooses factor in the menu, as the user does.
   void ChooseZoom(int factor) {
     const std::vector<Choice> choices = ZoomChoices();
-    QCOMPARE(choices.size(), std::size_t{3});
-    const Choice& choice = choices[std::size_t(factor - 1)];
-    QCOMPARE(choice.Text, QString::number(factor) + QStringLiteral("×"));
+    const auto found = std::find_if(choices.begin(), choices.end(), [factor](const Choice& c) {
+      return c.Text == QString::number(factor) + QStringLiteral("×");
+    });
+    QVERIFY(found != choices.end());
+    const Choice& choice = *found;
     QVERIFY(choice.Enabled);
     choice.Action->trigger();
     QCOMPARE(Form->ZoomFactor(), factor);
@@ -265,8 +267,8 @@ class ZoomTest : public QObject {
     Dir.reset();
   }
 
-  // "Масштаб" lists every factor, the one in use checked, and only those at
-  // which the window fits the screen act.
+  // "Масштаб" lists only the factors at which the window fits the screen,
+  // the one in use checked.
   void menuOffersTheFactorsThatFit() {
     Open(TwoWays());
     for (const int current : Screen->Fitting) {
@@ -274,24 +276,13 @@ class ZoomTest : public QObject {
       bool enabled = false;
       const std::vector<Choice> choices = ZoomChoices(&enabled);
       QVERIFY(enabled);
-      QCOMPARE(choices.size(), std::size_t{3});
-      for (int factor = 1; factor <= 3; ++factor) {
-        const Choice& choice = choices[std::size_t(factor - 1)];
-        QCOMPARE(choice.Text, QString::number(factor) + QStringLiteral("×"));
-        const bool fits = std::find(Screen->Fitting.begin(), Screen->Fitting.end(), factor) !=
-                          Screen->Fitting.end();
-        QCOMPARE(choice.Enabled, fits);
-        QCOMPARE(choice.Checked, factor == current);
+      QCOMPARE(choices.size(), Screen->Fitting.size());
+      for (std::size_t i = 0; i < choices.size(); ++i) {
+        const int factor = Screen->Fitting[i];
+        QCOMPARE(choices[i].Text, QString::number(factor) + QStringLiteral("×"));
+        QVERIFY(choices[i].Enabled);
+        QCOMPARE(choices[i].Checked, factor == current);
       }
-    }
-    // A factor that does not fit cannot be chosen, even by its action.
-    if (Screen->Fitting.back() < 3) {
-      ChooseZoom(1);
-      const std::vector<Choice> choices = ZoomChoices();
-      choices[2].Action->setEnabled(true);
-      choices[2].Action->trigger();
-      QCOMPARE(Form->ZoomFactor(), 1);
-      QCOMPARE(Form->size(), QSize(729, 421));
     }
   }
 

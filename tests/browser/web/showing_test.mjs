@@ -187,14 +187,11 @@ test('"Масштаб" scales the whole form, the picture sharp, the mouse on th
     await openBytes(page, Buffer.from(chain));
     await page.click('#SpeedButton12');
     await chooseInMenu(page, 'Масштаб');
+    // Only the factors that fit are offered.
     assert.deepEqual(await menuShown(page), [
       ['menuitemradio', '1×', true, 'true'],
       ['menuitemradio', '2×', true, 'false'],
-      ['menuitemradio', '3×', false, 'false'],
     ]);
-    // A greyed factor does nothing.
-    await page.locator('#menu .menu-item', { hasText: '3×' }).click({ force: true });
-    assert.equal(await page.getAttribute('html', 'data-zoom'), '1');
     await page.locator('#menu .menu-item', { hasText: '2×' }).click();
     await page.waitForSelector('html[data-zoom="2"]');
     assert.equal(await page.evaluate(() => localStorage.getItem('grafwalk/zoom')), '2');
