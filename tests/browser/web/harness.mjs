@@ -1,6 +1,7 @@
 // What the page's tests share: the site served on a free local port, Debian's
 // chromium driven by playwright-core, grafwalk-cli for the expected pictures,
 // and the few steps a person takes on the page.
+import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -238,4 +239,19 @@ export function iniValue(text, section, key) {
     }
   }
   return undefined;
+}
+
+// A graph file's text with the given vertices ([x, y], slots from 1) and arcs
+// ([a, b]), the other slots left out.
+export function graphFile(vertices, arcs = []) {
+  const section = (name, values) =>
+    `[${name}]\n` + values.map((value, i) => `value${i + 1}=${value}\n`).join('');
+  return section('Top.X', vertices.map(([x]) => x)) + section('Top.Y', vertices.map(([, y]) => y)) +
+         section('Arc.TopA', arcs.map(([a]) => a)) + section('Arc.TopB', arcs.map(([, b]) => b));
+}
+
+// Fails unless the page's picture is the one grafwalk-cli draws of text.
+export async function expectGraph(page, dir, text, what) {
+  const result = await compareCanvas(page, await cliPicture(dir, text, ['--picture-only']));
+  assert.equal(result.differing, 0, `${what}: ${JSON.stringify(result.first)}`);
 }

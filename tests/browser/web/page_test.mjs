@@ -7,8 +7,8 @@ import { after, before, test } from 'node:test';
 
 import {
   canvasSnapshot, cliFrames, cliPicture, click, compareCanvas, dialogClosed, dialogShown, drag,
-  iniValue, launchBrowser, openPage, redrawCount, redrawTimes, saveGraph, serveSite, siteDir,
-  withTempDir,
+  graphFile, iniValue, launchBrowser, openPage, redrawCount, redrawTimes, saveGraph, serveSite,
+  siteDir, withTempDir,
 } from './harness.mjs';
 
 let server;
@@ -26,13 +26,6 @@ after(async () => {
 
 // A graph file as the program writes one: vertex n at vertices[n - 1], arc n
 // joining arcs[n - 1].
-function graphFile(vertices, arcs = []) {
-  const section = (name, values) =>
-    `[${name}]\n` + values.map((value, i) => `value${i + 1}=${value}\n`).join('');
-  return section('Top.X', vertices.map(([x]) => x)) + section('Top.Y', vertices.map(([, y]) => y)) +
-         section('Arc.TopA', arcs.map(([a]) => a)) + section('Arc.TopB', arcs.map(([, b]) => b));
-}
-
 const chain = graphFile([[60, 60], [160, 80], [260, 60], [360, 90], [380, 250]],
                         [[1, 2], [2, 3], [3, 4], [4, 5]]);
 

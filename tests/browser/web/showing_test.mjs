@@ -9,8 +9,8 @@ import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
 import {
-  cliFrames, cliPath, cliPicture, click, compareCanvas, dialogClosed, dialogShown, launchBrowser,
-  openBytes, openPage, redrawCount, serveSite, withTempDir,
+  cliFrames, cliPath, cliPicture, click, compareCanvas, dialogClosed, dialogShown, graphFile,
+  launchBrowser, openBytes, openPage, redrawCount, serveSite, withTempDir,
 } from './harness.mjs';
 
 const run = promisify(execFile);
@@ -27,13 +27,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-function graphFile(vertices, arcs = []) {
-  const section = (name, values) =>
-    `[${name}]\n` + values.map((value, i) => `value${i + 1}=${value}\n`).join('');
-  return section('Top.X', vertices.map(([x]) => x)) + section('Top.Y', vertices.map(([, y]) => y)) +
-         section('Arc.TopA', arcs.map(([a]) => a)) + section('Arc.TopB', arcs.map(([, b]) => b));
-}
 
 // Lengths of three digits and of one, and a loop, whose length is 0.
 const chain = graphFile([[60, 60], [160, 80], [260, 60], [360, 90], [380, 250]],

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  cliPicture, compareCanvas, dialogShown, launchBrowser, openPage, serveSite, withTempDir,
+  dialogShown, expectGraph, graphFile, launchBrowser, openPage, serveSite, withTempDir,
 } from './harness.mjs';
 
 let server;
@@ -20,18 +20,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-function graphFile(vertices, arcs = []) {
-  const section = (name, values) =>
-    `[${name}]\n` + values.map((value, i) => `value${i + 1}=${value}\n`).join('');
-  return section('Top.X', vertices.map(([x]) => x)) + section('Top.Y', vertices.map(([, y]) => y)) +
-         section('Arc.TopA', arcs.map(([a]) => a)) + section('Arc.TopB', arcs.map(([, b]) => b));
-}
-
-async function expectGraph(page, dir, text, what) {
-  const result = await compareCanvas(page, await cliPicture(dir, text, ['--picture-only']));
-  assert.equal(result.differing, 0, `${what}: ${JSON.stringify(result.first)}`);
-}
 
 // One finger, at picture coordinates: down, held for so many milliseconds of
 // the page's clock, moved through the points, and lifted at the last. The

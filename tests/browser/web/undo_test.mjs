@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  cliPicture, click, compareCanvas, dialogClosed, dialogShown, drag, launchBrowser, openPage,
-  redrawCount, serveSite, withTempDir,
+  cliPicture, click, compareCanvas, dialogClosed, dialogShown, drag, expectGraph, graphFile,
+  launchBrowser, openPage, redrawCount, serveSite, withTempDir,
 } from './harness.mjs';
 
 let server;
@@ -21,18 +21,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-function graphFile(vertices, arcs = []) {
-  const section = (name, values) =>
-    `[${name}]\n` + values.map((value, i) => `value${i + 1}=${value}\n`).join('');
-  return section('Top.X', vertices.map(([x]) => x)) + section('Top.Y', vertices.map(([, y]) => y)) +
-         section('Arc.TopA', arcs.map(([a]) => a)) + section('Arc.TopB', arcs.map(([, b]) => b));
-}
-
-async function expectGraph(page, dir, text, what) {
-  const result = await compareCanvas(page, await cliPicture(dir, text, ['--picture-only']));
-  assert.equal(result.differing, 0, `${what}: ${JSON.stringify(result.first)}`);
-}
 
 // A key that changes the picture, waited for.
 async function pressAndDraw(page, keys) {
