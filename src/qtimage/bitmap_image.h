@@ -1,3 +1,4 @@
+// The bitmap as a QImage without a copy, for the window and its tests.
 #pragma once
 
 #include <QImage>
