@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+
+#include "model/json_text.h"
 
 namespace grafwalk {
 
@@ -164,41 +165,6 @@ std::string_view IconName(ControlIcon icon) {
   return "";
 }
 
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
-
-void AppendField(std::string& out, std::string_view key, std::string_view text) {
-  AppendString(out, key);
-  out += ':';
-  AppendString(out, text);
-}
-
-void AppendField(std::string& out, std::string_view key, int number) {
-  AppendString(out, key);
-  out += ':';
-  out += std::to_string(number);
-}
-
-void AppendField(std::string& out, std::string_view key, bool flag) {
-  AppendString(out, key);
-  out += flag ? ":true" : ":false";
-}
-
 }  // namespace
 
 ControlChange ChangeEnabled(std::string_view name, bool enabled) {
@@ -273,53 +239,53 @@ RunInputs ReadRunInputs(const FormReader& form) {
 
 std::string FormTableJson() {
   std::string out = "{\"window\":{";
-  AppendField(out, "caption", kForm1.Caption);
+  AppendJsonField(out, "caption", kForm1.Caption);
   out += ',';
-  AppendField(out, "left", kForm1.Left);
+  AppendJsonField(out, "left", kForm1.Left);
   out += ',';
-  AppendField(out, "top", kForm1.Top);
+  AppendJsonField(out, "top", kForm1.Top);
   out += ',';
-  AppendField(out, "width", kForm1.ClientWidth);
+  AppendJsonField(out, "width", kForm1.ClientWidth);
   out += ',';
-  AppendField(out, "height", kForm1.ClientHeight);
+  AppendJsonField(out, "height", kForm1.ClientHeight);
   out += ',';
-  AppendField(out, "font", kForm1.FontFamily);
+  AppendJsonField(out, "font", kForm1.FontFamily);
   out += ',';
-  AppendField(out, "fontPixels", kForm1.FontPixels);
+  AppendJsonField(out, "fontPixels", kForm1.FontPixels);
   out += "},\"controls\":[";
   bool first = true;
   for (const FormControl& c : kControls) {
     out += first ? "{" : ",{";
     first = false;
-    AppendField(out, "name", c.Name);
+    AppendJsonField(out, "name", c.Name);
     out += ',';
-    AppendField(out, "kind", KindName(c.Kind));
+    AppendJsonField(out, "kind", KindName(c.Kind));
     out += ',';
-    AppendField(out, "parent", c.Parent);
+    AppendJsonField(out, "parent", c.Parent);
     out += ',';
-    AppendField(out, "left", c.Box.Left);
+    AppendJsonField(out, "left", c.Box.Left);
     out += ',';
-    AppendField(out, "top", c.Box.Top);
+    AppendJsonField(out, "top", c.Box.Top);
     out += ',';
-    AppendField(out, "width", c.Box.Width);
+    AppendJsonField(out, "width", c.Box.Width);
     out += ',';
-    AppendField(out, "height", c.Box.Height);
+    AppendJsonField(out, "height", c.Box.Height);
     out += ',';
-    AppendField(out, "caption", c.Caption);
+    AppendJsonField(out, "caption", c.Caption);
     out += ',';
-    AppendField(out, "group", c.Group);
+    AppendJsonField(out, "group", c.Group);
     out += ',';
-    AppendField(out, "down", c.Down);
+    AppendJsonField(out, "down", c.Down);
     out += ',';
-    AppendField(out, "enabled", c.Enabled);
+    AppendJsonField(out, "enabled", c.Enabled);
     out += ',';
-    AppendField(out, "runDisables", c.RunDisables);
+    AppendJsonField(out, "runDisables", c.RunDisables);
     out += ',';
-    AppendField(out, "toggles", c.Toggles);
+    AppendJsonField(out, "toggles", c.Toggles);
     out += ',';
-    AppendField(out, "icon", IconName(c.Icon));
+    AppendJsonField(out, "icon", IconName(c.Icon));
     out += ',';
-    AppendField(out, "tip", c.Tip);
+    AppendJsonField(out, "tip", c.Tip);
     out += '}';
   }
   out += "]}";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "model/json_text.h"
 #include "platform/int_conv.h"
 
 namespace grafwalk {
@@ -64,6 +65,28 @@ int ZoomedClientHeight(int factor) { return kForm1.ClientHeight * factor; }
 PicturePoint PicturePointAt(int x, int y, int factor) {
   assert(IsZoomFactor(factor));
   return {FloorDivide(x, factor), FloorDivide(y, factor)};
+}
+
+std::string ZoomedFormJson(int factor) {
+  std::string json;
+  json += '{';
+  AppendJsonField(json, "width", ZoomedClientWidth(factor));
+  json += ',';
+  AppendJsonField(json, "height", ZoomedClientHeight(factor));
+  json += ',';
+  AppendJsonField(json, "font", ZoomedFontPixels(factor));
+  json += ",\"controls\":{";
+  bool first = true;
+  for (const FormControl& control : FormControls()) {
+    const ControlBox box = ZoomedBox(control.Box, factor);
+    json += first ? "" : ",";
+    first = false;
+    AppendJsonString(json, control.Name);
+    json += ":[" + std::to_string(box.Left) + "," + std::to_string(box.Top) + "," +
+            std::to_string(box.Width) + "," + std::to_string(box.Height) + "]";
+  }
+  json += "}}";
+  return json;
 }
 
 }  // namespace grafwalk

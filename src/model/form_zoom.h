@@ -52,6 +52,10 @@ int ZoomedFontPixels(int factor);
 int ZoomedClientWidth(int factor);
 int ZoomedClientHeight(int factor);
 
+// The form at factor, for a front end that lays it out from text:
+// {"width":1458,"height":842,"font":22,"controls":{"Image1":[left,top,width,height],...}}.
+std::string ZoomedFormJson(int factor);
+
 // The picture's own pixel under a point of the enlarged picture. Division
 // rounds down, also left of and above the picture, where a drag may end, so
 // that every pixel of a square maps to the one pixel it shows.

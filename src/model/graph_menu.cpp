@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "model/json_text.h"
 #include "model/visible_text.h"
 
 namespace grafwalk {
@@ -44,25 +45,6 @@ constexpr std::array<std::string_view, 11> kCommandNames = {
     "FileName", "Undo", "Redo", "Open", "Save", "SaveAs",
     "Lengths", "Zoom", "SaveGif", "SaveReplay", "GraphLink",
 };
-
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (byte < 0x20) {
-      constexpr std::string_view kHex = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
 
 bool Shows(const MenuItem& item, MenuPlace place) {
   return item.Where == MenuPlace::Both || item.Where == place;
@@ -140,16 +122,16 @@ std::string MenuJson(const GrafModel& model, MenuPlace place, const ZoomState& z
       out += ',';
     }
     out += "{\"command\":";
-    AppendString(out, MenuCommandName(entry.Command));
+    AppendJsonString(out, MenuCommandName(entry.Command));
     out += ",\"text\":";
-    AppendString(out, entry.Text);
+    AppendJsonString(out, entry.Text);
     out += ",\"keys\":[";
     bool first = true;
     for (const std::string_view keys : {item.Shortcut, item.OtherShortcut}) {
       if (!keys.empty()) {
         out += first ? "" : ",";
         first = false;
-        AppendString(out, keys);
+        AppendJsonString(out, keys);
       }
     }
     out += "],\"enabled\":";
@@ -163,7 +145,7 @@ std::string MenuJson(const GrafModel& model, MenuPlace place, const ZoomState& z
       for (const MenuChoice& choice : entry.Choices) {
         out += out.back() == '[' ? "" : ",";
         out += "{\"value\":" + std::to_string(choice.Value) + ",\"text\":";
-        AppendString(out, choice.Text);
+        AppendJsonString(out, choice.Text);
         out += ",\"enabled\":";
         out += choice.Enabled ? "true" : "false";
         out += ",\"checked\":";

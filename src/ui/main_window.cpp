@@ -32,7 +32,9 @@
 #include "model/form_zoom.h"
 #include "model/graph_history.h"
 #include "model/run_pace.h"
+#include "model/user_settings.h"
 #include "picture/graf_refresh.h"
+#include "platform/int_conv.h"
 #include "qtimage/bitmap_image.h"
 #include "ui/dialogs.h"
 #include "ui/speed_button_style.h"
@@ -135,58 +137,25 @@ QIcon MediaIcon(ControlIcon icon, int zoom) {
   return QIcon(pixmap);
 }
 
-// The pace belongs to the user, not to the graph: it is kept in the user's
-// settings, never in the graph file.
+// The pace, the arcs' lengths and the zoom belong to the user, not to the
+// graph: they are kept in the user's settings, never in the graph file.
+std::optional<std::string> StoredSetting(const QString& key) {
+  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  const QVariant value = settings.value(key);
+  if (settings.status() != QSettings::NoError || !value.isValid()) {
+    return std::nullopt;
+  }
+  return value.toString().toStdString();
+}
+
+void StoreSetting(const QString& key, std::string_view text) {
+  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
+  settings.setValue(key, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 QString PaceKey() { return QStringLiteral("Pace"); }
-
-std::optional<std::int64_t> StoredPace() {
-  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
-  if (settings.status() != QSettings::NoError) {
-    return std::nullopt;
-  }
-  bool number = false;
-  const qlonglong milliseconds = settings.value(PaceKey()).toLongLong(&number);
-  return number ? std::optional<std::int64_t>(milliseconds) : std::nullopt;
-}
-
-void StorePace(int milliseconds) {
-  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
-  settings.setValue(PaceKey(), milliseconds);
-}
-
-// Whether the arcs show their lengths is the user's choice as well; anything
-// but a stored "true" leaves the described numbers.
 QString LengthsKey() { return QStringLiteral("Lengths"); }
-
-bool StoredLengths() {
-  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
-  return settings.status() == QSettings::NoError &&
-         settings.value(LengthsKey()).toString().compare(QStringLiteral("true"),
-                                                         Qt::CaseInsensitive) == 0;
-}
-
-void StoreLengths(bool on) {
-  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
-  settings.setValue(LengthsKey(), on);
-}
-
-// The zoom is the user's too: it suits the screen they show the window on.
 QString ZoomKey() { return QStringLiteral("Zoom"); }
-
-std::optional<std::int64_t> StoredZoomSetting() {
-  const QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
-  if (settings.status() != QSettings::NoError) {
-    return std::nullopt;
-  }
-  bool number = false;
-  const qlonglong factor = settings.value(ZoomKey()).toLongLong(&number);
-  return number ? std::optional<std::int64_t>(factor) : std::nullopt;
-}
-
-void StoreZoom(int factor) {
-  QSettings settings(QStringLiteral("grafwalk"), QStringLiteral("grafwalk"));
-  settings.setValue(ZoomKey(), factor);
-}
 
 // Until the window is first shown its frame is not known; a title bar and
 // borders of this size are allowed for.
@@ -340,9 +309,9 @@ void TForm1::BuildControls() {
   }
   Edit1->installEventFilter(this);
   Edit2->installEventFilter(this);
-  Carry(Playback.Begin(StoredPace()));
+  Carry(Playback.Begin(StoredNumber(StoredSetting(PaceKey()))));
   // The described form is built as it is; a stored zoom then scales it.
-  if (const int zoom = StoredZoom(StoredZoomSetting(), Room()); zoom != kDefaultZoom) {
+  if (const int zoom = StoredZoom(StoredNumber(StoredSetting(ZoomKey())), Room()); zoom != kDefaultZoom) {
     ApplyZoom(zoom);
   }
 
@@ -503,7 +472,7 @@ void TForm1::ChooseZoom(int zoom) {
   if (zoom != Zoom) {
     ApplyZoom(zoom);
   }
-  StoreZoom(zoom);
+  StoreSetting(ZoomKey(), IntToStr(zoom));
 }
 
 template <typename Widget>
@@ -515,7 +484,7 @@ void TForm1::Bind(Widget*& member, std::string_view name) {
 void TForm1::FormCreate(const ProgramPlace& place, const std::vector<std::string>& arguments) {
   const IniFileChoice choice = ChooseIniFile(place, arguments);
   Model.KeepGraphHistoryIn(UserDataFolder(place));
-  Model.SetShowLengths(StoredLengths());
+  Model.SetShowLengths(StoredLengths(StoredSetting(LengthsKey())));
   const std::string& path = choice.Path;
   if (!choice.FolderToMake.empty()) {
     // A folder that cannot be made shows up as the failed save at the close.
@@ -668,7 +637,7 @@ void TForm1::Command(MenuCommand command) {
     case MenuCommand::Lengths:
       Guarded(this, [this] {
         Model.SetShowLengths(!Model.ShowLengths());
-        StoreLengths(Model.ShowLengths());
+        StoreSetting(LengthsKey(), LengthsSetting(Model.ShowLengths()));
         GrafRefresh();
       });
       break;
@@ -805,7 +774,7 @@ void TForm1::Carry(const PlayerStep& step) {
     } else if (const auto* change = std::get_if<ControlChange>(&action)) {
       Apply(*change);
     } else if (const auto* pace = std::get_if<KeepPace>(&action)) {
-      StorePace(pace->Milliseconds);
+      StoreSetting(PaceKey(), IntToStr(pace->Milliseconds));
     } else if (const auto* keys = std::get_if<SetRunKeys>(&action)) {
       PauseKey->setEnabled(keys->Live);
       StepKey->setEnabled(keys->Live);

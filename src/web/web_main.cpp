@@ -27,6 +27,7 @@
 #include "model/graph_menu.h"
 #include "model/run_pace.h"
 #include "model/run_player.h"
+#include "model/user_settings.h"
 #include "picture/graf_refresh.h"
 #include "platform/ini_file.h"
 #include "platform/int_conv.h"
@@ -152,7 +153,7 @@ std::optional<std::string> Stored(const char* key) {
   return AdoptBytes(bytes, size);
 }
 
-bool Store(const char* key, const std::string& bytes) {
+bool Store(const char* key, std::string_view bytes) {
   return PageStore(key, bytes.data(), static_cast<int>(bytes.size())) != 0;
 }
 
@@ -229,13 +230,13 @@ class TWebForm final : private EditBoundary, private FormReader {
       return;
     }
     Model.SetShowLengths(!Model.ShowLengths());
-    Store(kLengthsKey, Model.ShowLengths() ? "true" : "false");
+    Store(kLengthsKey, LengthsSetting(Model.ShowLengths()));
     GrafRefresh();
   }
 
   // The factor the page starts at, from the stored one and the room there is.
   int StartZoom(ScreenRoom room) {
-    Zoom = StoredZoom(StoredZoomSetting(), room);
+    Zoom = StoredZoom(StoredNumber(Stored(kZoomKey)), room);
     return Zoom;
   }
 
@@ -386,9 +387,8 @@ class TWebForm final : private EditBoundary, private FormReader {
   enum class Keeping { AfterChange, Asked, Silent };
 
   void FormCreate() {
-    Carry(Player.Begin(StoredPace()));
-    // Anything but a stored "true" leaves the described numbers.
-    Model.SetShowLengths(Stored(kLengthsKey) == std::optional<std::string>("true"));
+    Carry(Player.Begin(StoredNumber(Stored(kPaceKey))));
+    Model.SetShowLengths(StoredLengths(Stored(kLengthsKey)));
     const std::optional<std::string> stored = Stored(kIniKey);
     Model.LoadText(stored.value_or(std::string()));
     Model.Kept(stored);
@@ -404,24 +404,6 @@ class TWebForm final : private EditBoundary, private FormReader {
     KeptText = Model.SaveText();
     Apply(FormStart());
     GrafRefresh();
-  }
-
-  static std::optional<std::int64_t> StoredPace() {
-    const std::optional<std::string> text = Stored(kPaceKey);
-    if (!text) {
-      return std::nullopt;
-    }
-    const std::optional<std::int32_t> milliseconds = TryStrToInt(*text);
-    return milliseconds ? std::optional<std::int64_t>(*milliseconds) : std::nullopt;
-  }
-
-  static std::optional<std::int64_t> StoredZoomSetting() {
-    const std::optional<std::string> text = Stored(kZoomKey);
-    if (!text) {
-      return std::nullopt;
-    }
-    const std::optional<std::int32_t> factor = TryStrToInt(*text);
-    return factor ? std::optional<std::int64_t>(*factor) : std::nullopt;
   }
 
   // Carries out a step of the player in order. A message ends the call: the
@@ -669,26 +651,13 @@ EMSCRIPTEN_KEEPALIVE int ChooseZoom(TWebForm* form, int factor, int roomWidth, i
   return form->ChooseZoom(factor, {roomWidth, roomHeight});
 }
 
-// The form at a factor, for the page to lay out: {"width":1458,"height":842,
-// "font":22,"controls":{"Image1":[left,top,width,height],...}}; the text
-// lives as long as the page.
+// The form at a factor, for the page to lay out; the text lives as long as
+// the page.
 EMSCRIPTEN_KEEPALIVE const char* ZoomedForm(int factor) {
   static const std::vector<std::string> forms = [] {
     std::vector<std::string> all;
     for (const int zoom : grafwalk::kZoomFactors) {
-      std::string json = "{\"width\":" + std::to_string(grafwalk::ZoomedClientWidth(zoom)) +
-                         ",\"height\":" + std::to_string(grafwalk::ZoomedClientHeight(zoom)) +
-                         ",\"font\":" + std::to_string(grafwalk::ZoomedFontPixels(zoom)) +
-                         ",\"controls\":{";
-      bool first = true;
-      for (const grafwalk::FormControl& control : grafwalk::FormControls()) {
-        const grafwalk::ControlBox box = grafwalk::ZoomedBox(control.Box, zoom);
-        json += (first ? "\"" : ",\"") + std::string(control.Name) + "\":[" +
-                std::to_string(box.Left) + "," + std::to_string(box.Top) + "," +
-                std::to_string(box.Width) + "," + std::to_string(box.Height) + "]";
-        first = false;
-      }
-      all.push_back(json + "}}");
+      all.push_back(grafwalk::ZoomedFormJson(zoom));
     }
     return all;
   }();

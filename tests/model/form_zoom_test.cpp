@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace grafwalk {
@@ -130,6 +131,21 @@ TEST(PicturePointAt, DividesRoundingDown) {
       EXPECT_GT((pixel + 1) * factor, x);
     }
   }
+}
+
+// The page lays the form out from this text: every control once, at the
+// scaled box the window gives it.
+TEST(ZoomedFormJson, GivesTheScaledFormAndEveryControlsBox) {
+  const std::string json = ZoomedFormJson(2);
+  EXPECT_EQ(json.rfind("{\"width\":1458,\"height\":842,\"font\":", 0), 0u) << json;
+  EXPECT_NE(json.find("\"Image1\":[16,16,866,674]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"SpeedButton12\":[1366,38,44,44]"), std::string::npos) << json;
+  for (const FormControl& control : FormControls()) {
+    const std::string key = "\"" + std::string(control.Name) + "\":[";
+    EXPECT_EQ(json.find(key), json.rfind(key)) << control.Name;
+    EXPECT_NE(json.find(key), std::string::npos) << control.Name;
+  }
+  EXPECT_EQ(json.substr(json.size() - 3), "]}}");
 }
 
 }  // namespace
