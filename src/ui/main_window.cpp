@@ -37,6 +37,7 @@
 #include "platform/int_conv.h"
 #include "qtimage/bitmap_image.h"
 #include "ui/dialogs.h"
+#include "ui/menu_button.h"
 #include "ui/speed_button_style.h"
 
 namespace grafwalk {
@@ -281,10 +282,15 @@ void TForm1::BuildControls() {
   Bind(Label9, "Label9");
   Bind(Label10, "Label10");
   Bind(SpeedButton12, "SpeedButton12");
-  Menu1 = new QMenu(SpeedButton12);
-  SpeedButton12->setMenu(Menu1);
-  SpeedButton12->setPopupMode(QToolButton::InstantPopup);
-  connect(Menu1, &QMenu::aboutToShow, this, [this] { FillMenu(); });
+  // The menu is made at its first opening: a Qt menu costs the window's start
+  // a fifth of a megabyte, and many sessions never open it. The button's own
+  // handler of that first press has already found no menu to show.
+  connect(SpeedButton12, &QToolButton::pressed, this, [this] {
+    if (Menu1 == nullptr) {
+      MakeMenu();
+      SpeedButton12->showMenu();
+    }
+  });
 
   Timer1 = new QTimer(this);
   Timer1->setTimerType(Qt::PreciseTimer);
@@ -375,7 +381,8 @@ QWidget* TForm1::MakeControl(const FormControl& control, QWidget* parent) {
       widget = MakeTrackBar(parent);
       break;
     case ControlKind::IconButton: {
-      auto* button = new QToolButton(parent);
+      auto* button =
+          control.Icon == ControlIcon::Menu ? new MenuButton(parent) : new QToolButton(parent);
       button->setToolTip(FromView(control.Tip));
       button->setCheckable(control.Toggles);
       button->setChecked(control.Down);
@@ -425,7 +432,9 @@ void TForm1::ApplyZoom(int zoom) {
     PlaceControl(control, Controls.at(control.Name), zoom);
   }
   Image1->SetZoom(zoom);
-  Menu1->setFont(ZoomedMenuFont(Menu1, zoom));
+  if (Menu1 != nullptr) {
+    Menu1->setFont(ZoomedMenuFont(Menu1, zoom));
+  }
   for (auto& [command, choices] : ChoiceMenus) {
     choices.Menu->setFont(ZoomedMenuFont(choices.Menu, zoom));
   }
@@ -554,6 +563,13 @@ bool TForm1::SaveOrAsk(const std::string& withoutSaving) {
 }
 
 void TForm1::SetFileChooser(std::unique_ptr<FileChooser> chooser) { Chooser = std::move(chooser); }
+
+void TForm1::MakeMenu() {
+  Menu1 = new QMenu(SpeedButton12);
+  Menu1->setFont(ZoomedMenuFont(Menu1, Zoom));
+  SpeedButton12->setMenu(Menu1);
+  connect(Menu1, &QMenu::aboutToShow, this, [this] { FillMenu(); });
+}
 
 void TForm1::FillMenu() {
   Menu1->clear();

@@ -83,8 +83,9 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   QLabel* Label9;
   QLabel* Label10;
   QToolButton* SpeedButton12;
-  // SpeedButton12's menu, filled from the menu's table each time it opens.
-  QMenu* Menu1;
+  // SpeedButton12's menu, made at its first opening and filled from the
+  // menu's table each time it opens.
+  QMenu* Menu1 = nullptr;
   QTimer* Timer1;
 
   void GrafRefresh() override;
@@ -120,6 +121,7 @@ class TForm1 : public QWidget, private FormReader, private EditBoundary {
   // Saves by the close's rules, asking withoutSaving when the save fails or
   // is refused; whether the window may go on to leave the graph.
   bool SaveOrAsk(const std::string& withoutSaving);
+  void MakeMenu();
   void FillMenu();
   void FillChoices(const MenuEntry& entry);
   void Command(MenuCommand command);

@@ -466,6 +466,13 @@ class FilesTest : public QObject {
     QCOMPARE(Form->SpeedButton12->objectName(), QStringLiteral("SpeedButton12"));
     QCOMPARE(Form->SpeedButton12->focusPolicy(), Qt::NoFocus);
     QVERIFY(Form->SpeedButton12->isEnabled());
+    // Its menu is made at the first opening; the button bears the menu's
+    // mark before, and looks no different after.
+    const QImage before = Form->SpeedButton12->grab().toImage();
+    QVERIFY(!ShowMenu().isEmpty());
+    QTest::mouseMove(Form->Image1, {200, 150});
+    QTRY_COMPARE(Form->SpeedButton12->grab().toImage(), before);
+    QVERIFY(!ShowMenu().isEmpty());
   }
 
   // The file's name first, never acting and with a byte of no encoding kept

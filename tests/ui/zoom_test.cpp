@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,7 +149,8 @@ class ZoomTest : public QObject {
 
   // Opens the menu with a click on its button, as the user does, reads
   // "Масштаб" and its choices, and closes the menu again.
-  std::vector<Choice> ZoomChoices(bool* itemEnabled = nullptr, QAction** lengths = nullptr) {
+  std::vector<Choice> ZoomChoices(bool* itemEnabled = nullptr, QAction** lengths = nullptr,
+                                  QFont* menuFont = nullptr) {
     std::vector<Choice> choices;
     QTimer poll;
     poll.setInterval(5);
@@ -158,6 +160,9 @@ class ZoomTest : public QObject {
         return;
       }
       poll.stop();
+      if (menuFont != nullptr) {
+        *menuFont = menu->font();
+      }
       for (QAction* action : menu->actions()) {
         if (lengths != nullptr && action->text() == QStringLiteral("Длины дуг")) {
           *lengths = action;
@@ -477,6 +482,30 @@ class ZoomTest : public QObject {
       Form.reset();
       // Only a choice in the menu writes the setting.
       QCOMPARE(StoredZoom(), c.Stored);
+    }
+  }
+
+  // The menu is made at its first opening, and its font grows with the
+  // form's however the zoom came: stored before the start, or chosen once the
+  // menu was made.
+  void menuFontGrowsWithTheForm() {
+    const int largest = Screen->Fitting.back();
+    const auto size = [](const QFont& font) {
+      return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+    };
+    const double base = size(QApplication::font("QMenu"));
+    QFont font;
+    for (const int stored : {1, largest}) {
+      Settings->Clear();
+      StoreZoom(stored);
+      Open(TwoWays());
+      ZoomChoices(nullptr, nullptr, &font);
+      QCOMPARE(size(font), base * stored);
+      const int other = stored == 1 ? largest : 1;
+      ChooseZoom(other);
+      ZoomChoices(nullptr, nullptr, &font);
+      QCOMPARE(size(font), base * other);
+      Form.reset();
     }
   }
 
