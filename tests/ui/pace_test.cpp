@@ -12,6 +12,7 @@
 #include "support/test_graphs.h"
 #include "ui/form_fixture.h"
 #include "ui/main_window.h"
+#include "ui/window_sandbox.h"
 
 using namespace grafwalk;
 
@@ -44,15 +45,11 @@ QList<QWidget*> PaceControls(const TForm1& form) {
 
 }  // namespace
 
-class PaceTest : public QObject {
+class PaceTest : public test::WindowSandbox {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::PrivateSettings> Settings;
-  std::unique_ptr<QTemporaryDir> Dir;
   QString File;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<test::BoxAnswerer> Boxes;
 
   void Open(const std::string& content) {
     test::WriteFile(File.toStdString(), content);
@@ -96,18 +93,11 @@ class PaceTest : public QObject {
   void initTestCase() { Settings = std::make_unique<test::PrivateSettings>(); }
 
   void init() {
-    Settings->Clear();
-    Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(Dir->isValid());
+    QVERIFY(OpenSandbox());
     File = Dir->filePath("graph.ini");
-    Boxes = std::make_unique<test::BoxAnswerer>();
   }
 
-  void cleanup() {
-    Form.reset();
-    Boxes.reset();
-    Dir.reset();
-  }
+  void cleanup() { CloseSandbox(); }
 
   void panelSitsBelowTheDescribedForm() {
     Open(PathOfEight());

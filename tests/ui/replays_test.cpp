@@ -19,6 +19,7 @@
 #include "ui/file_chooser.h"
 #include "ui/form_fixture.h"
 #include "ui/main_window.h"
+#include "ui/window_sandbox.h"
 
 using namespace grafwalk;
 
@@ -68,15 +69,11 @@ std::vector<std::string> FolderNames(const std::string& folder) {
 
 }  // namespace
 
-class ReplaysTest : public QObject {
+class ReplaysTest : public test::WindowSandbox {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::PrivateSettings> Settings;
-  std::unique_ptr<QTemporaryDir> Dir;
   std::string File;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<test::BoxAnswerer> Boxes;
   ReplayChooser* Chooser = nullptr;
 
   std::string InDir(const char* name) const { return Dir->filePath(name).toStdString(); }
@@ -163,19 +160,12 @@ class ReplaysTest : public QObject {
   void initTestCase() { Settings = std::make_unique<test::PrivateSettings>(); }
 
   void init() {
-    Settings->Clear();
-    Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(Dir->isValid());
+    QVERIFY(OpenSandbox());
     File = InDir("graph.ini");
-    Boxes = std::make_unique<test::BoxAnswerer>();
     test::WriteFile(File, test::GraphIni(test::Square({{1, 2}, {2, 3}, {1, 4}, {4, 3}})));
   }
 
-  void cleanup() {
-    Form.reset();
-    Boxes.reset();
-    Dir.reset();
-  }
+  void cleanup() { CloseSandbox(); }
 
   // The graph as it is now, not as its file holds it, and the run's options,
   // not the form's after the run: both files are grafwalk-cli's, byte for

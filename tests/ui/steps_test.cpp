@@ -11,6 +11,7 @@
 #include "support/test_graphs.h"
 #include "ui/form_fixture.h"
 #include "ui/main_window.h"
+#include "ui/window_sandbox.h"
 
 using namespace grafwalk;
 
@@ -59,15 +60,11 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-class StepsTest : public QObject {
+class StepsTest : public test::WindowSandbox {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::PrivateSettings> Settings;
-  std::unique_ptr<QTemporaryDir> Dir;
   QString File;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<test::BoxAnswerer> Boxes;
   // Every tick of the run, from a fresh model.
   std::vector<Tick> Expected;
 
@@ -154,18 +151,11 @@ class StepsTest : public QObject {
   void initTestCase() { Settings = std::make_unique<test::PrivateSettings>(); }
 
   void init() {
-    Settings->Clear();
-    Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(Dir->isValid());
+    QVERIFY(OpenSandbox());
     File = Dir->filePath("graph.ini");
-    Boxes = std::make_unique<test::BoxAnswerer>();
   }
 
-  void cleanup() {
-    Form.reset();
-    Boxes.reset();
-    Dir.reset();
-  }
+  void cleanup() { CloseSandbox(); }
 
   void stripSitsUnderThePictureAndThePanels() {
     Open(TwoWays());

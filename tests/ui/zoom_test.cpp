@@ -23,6 +23,7 @@
 #include "support/test_graphs.h"
 #include "ui/form_fixture.h"
 #include "ui/main_window.h"
+#include "ui/window_sandbox.h"
 
 using namespace grafwalk;
 
@@ -112,15 +113,11 @@ struct Choice {
 
 }  // namespace
 
-class ZoomTest : public QObject {
+class ZoomTest : public test::WindowSandbox {
   Q_OBJECT
 
  private:
-  std::unique_ptr<test::PrivateSettings> Settings;
-  std::unique_ptr<QTemporaryDir> Dir;
   QString File;
-  std::unique_ptr<TForm1> Form;
-  std::unique_ptr<test::BoxAnswerer> Boxes;
   const TestScreen* Screen = nullptr;
 
   void Open(const GraphStore& graph) {
@@ -259,18 +256,11 @@ class ZoomTest : public QObject {
   }
 
   void init() {
-    Settings->Clear();
-    Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(Dir->isValid());
+    QVERIFY(OpenSandbox());
     File = Dir->filePath("graph.ini");
-    Boxes = std::make_unique<test::BoxAnswerer>();
   }
 
-  void cleanup() {
-    Form.reset();
-    Boxes.reset();
-    Dir.reset();
-  }
+  void cleanup() { CloseSandbox(); }
 
   // "Масштаб" lists only the factors at which the window fits the screen,
   // the one in use checked.
